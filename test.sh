@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test under a virtual X server.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/deps.sh
+install_missing_packages
+configure_and_build
+
+export SDL_AUDIODRIVER=dummy
+export QT_QPA_PLATFORM=xcb
+xvfb-run -a -s "-screen 0 1600x1200x24" \
+  ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+# Fuzz smoke runs: clang with address and undefined-behaviour sanitizers.
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBRACKENMOOR_FUZZ=ON >/dev/null
+cmake --build build-fuzz
+scripts/fuzz-smoke.sh build build-fuzz "${FUZZ_SECONDS:-30}"
