@@ -1,0 +1,121 @@
+#include "core/XQArchive.h"
+
+#include <cstdio>
+
+#include "core/Tools.h"
+#include "core/XQIMGFile.h"
+#include "platform/Error.h"
+
+namespace {
+std::string BaseName(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+}  // namespace
+
+TXQArchive::TXQArchive(const std::string& Filename, bool LoadToMem)
+    : FReader(std::make_unique<TXQReader>(Filename, LoadToMem)), FName(BaseName(Filename)) {
+  FRoot = std::make_unique<TXQDirectory>(FName, 0, 0, 0, nullptr);
+  FRoot->SetArchive(this);
+  ReadHeader();
+}
+
+TXQArchive::TXQArchive(const std::string& Name, std::vector<std::uint8_t> Bytes)
+    : FReader(std::make_unique<TXQReader>(Name, std::move(Bytes))), FName(BaseName(Name)) {
+  FRoot = std::make_unique<TXQDirectory>(FName, 0, 0, 0, nullptr);
+  FRoot->SetArchive(this);
+  ReadHeader();
+}
+
+TXQArchive::~TXQArchive() {
+  FRoot.reset();
+  FReader.reset();
+}
+
+std::int32_t TXQArchive::DetectVersion(std::int16_t E) {
+  for (int n = 100; n <= 500; ++n) {
+    std::uint32_t h = 0;
+    for (char c : std::to_string(n)) h = h * 32 + static_cast<std::uint32_t>(c) + 1;
+    const std::uint32_t b = ~((h >> 24) ^ (h >> 16) ^ (h >> 8) ^ h) & 0xFF;
+    if (static_cast<std::int32_t>(b) == E) return n;
+  }
+  return -1;
+}
+
+void TXQArchive::ReadHeader() {
+  FPKG = FReader->ReadString(4);
+  FFileSize = static_cast<std::int32_t>(FReader->ReadUInt64() & 0xFFFFFFFFu);
+  FHeaderSize = FReader->ReadInt();
+  FHeaderText = FReader->ReadNullTerminatedString();
+  FVersion = DetectVersion(FReader->ReadShort());
+  ParseDirectory(*FRoot, 0);
+  std::uint64_t x = static_cast<std::uint64_t>(FReader->Position());
+  AssignOffsets(*FRoot, x);
+}
+
+void TXQArchive::ParseDirectory(TXQDirectory& D, int Depth) {
+  if (Depth > MaxDirectoryDepth)
+    throw BrackenmoorError("Directory tree of \"" + FName + "\" is nested too deeply");
+  const std::int32_t n = FReader->ReadValue();
+  if (n < 0)
+    throw BrackenmoorError("Negative entry count " + std::to_string(n) + " at ParseDirectory(" + D.Name() + ")");
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::uint8_t marker = FReader->ReadByte();
+    std::string name;
+    if (marker == 1 || marker == 2) {
+      const std::int32_t r = FReader->ReadInt();
+      name = FReader->ReadDecodedStringAtOffsetAndReset(static_cast<std::int64_t>(FHeaderSize) + 1 + r);
+    } else if (marker == 3 || marker == 4) {
+      name = FReader->ReadDecodedString();
+    } else {
+      char text[64];
+      std::snprintf(text, sizeof text, "i = %d; Marker %d", i, marker);
+      throw BrackenmoorError("Unknown Marker at ParseDirectory(" + D.Name() + "): \r\n" + text);
+    }
+    const std::int32_t size = FReader->ReadValue();
+    const std::int32_t checksum = FReader->ReadValue();
+    FReader->ReadInt();  // stored offset, not used
+    const bool isDir = marker == 1 || marker == 3;
+    if (!isDir && size < 0)
+      throw BrackenmoorError("Negative size " + std::to_string(size) + " of \"" + name + "\" at ParseDirectory(" +
+                             D.Name() + ")");
+    if (isDir)
+      D.AddDirectory(std::make_unique<TXQDirectory>(std::move(name), size, checksum, 0, &D));
+    else
+      D.AddFile(std::make_unique<TXQFile>(std::move(name), size, checksum, 0, &D));
+  }
+  for (TXQDirectory* sub : D.SubDirs()) ParseDirectory(*sub, Depth + 1);
+}
+
+void TXQArchive::AssignOffsets(TXQDirectory& D, std::uint64_t& X) {
+  for (TXQFile* f : D.Files()) {
+    f->SetOffset(X);
+    X += static_cast<std::uint64_t>(f->Size());
+  }
+  for (TXQDirectory* sub : D.SubDirs()) AssignOffsets(*sub, X);
+}
+
+TXQIMGFile* TXQArchive::GetImgFile(const std::string& Path) {
+  const TStringArray pieces = Explode("/", Path);
+  if (pieces.empty()) return nullptr;
+  TXQDirectory* dir = FRoot.get();
+  for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+    dir = dynamic_cast<TXQDirectory*>(dir->GetEntry(pieces[i]));
+    if (!dir) return nullptr;
+  }
+  auto* file = dynamic_cast<TXQFile*>(dir->GetEntry(pieces.back()));
+  return file ? ParseFile(*file) : nullptr;
+}
+
+TXQIMGFile* TXQArchive::ParseFile(TXQFile& F) {
+  if (F.IMGFile()) return F.IMGFile();
+  try {
+    FReader->LoadCache(static_cast<std::int64_t>(F.Offset()), F.Size());
+    F.SetIMGFile(std::make_unique<TXQIMGFile>(*FReader, F));
+  } catch (...) {
+    FReader->ClearCache();
+    throw;
+  }
+  FReader->ClearCache();
+  return F.IMGFile();
+}
