@@ -1,0 +1,148 @@
+#include "core/Global.h"
+
+#include <charconv>
+#include <chrono>
+#include <limits>
+
+#include "platform/Error.h"
+
+TTimerTickDict TimerTicks;
+std::string GameFolder;
+TPoint DisplaySize{1024, 768};
+bool KoreanData = false;
+std::uint8_t ViewMode = 0;
+TSoundList SoundList;
+std::int32_t LastDamage = 0;
+double CameraX = 0, PrevCameraX = 0, CameraDeltaX = 0;
+double CameraY = 0, PrevCameraY = 0, CameraDeltaY = 0;
+TDataDict AvatarData;
+TDataDict DropData;
+
+namespace {
+
+std::function<std::uint32_t()>& TickSource() {
+  static std::function<std::uint32_t()> source;
+  return source;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::uint32_t CurrentTickCount() {
+  if (const auto& source = TickSource()) return source();
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+void SetTickCountSource(std::function<std::uint32_t()> Source) { TickSource() = std::move(Source); }
+
+void TTimers::Create() { TimerTicks.clear(); }
+
+void TTimers::AddTimer(const std::string& Name) {
+  if (!TimerTicks.emplace(Name, std::nullopt).second) throw BrackenmoorError("Duplicates not allowed");
+}
+
+void TTimers::DoTick(std::uint32_t Interval, const std::string& TimerName, const std::function<void()>& Proc) {
+  const auto entry = TimerTicks.find(TimerName);
+  if (entry == TimerTicks.end()) throw BrackenmoorError("Item not found");
+  if (entry->second) {
+    // Unsigned difference: right across the tick count's wrap.
+    const std::uint32_t elapsed = CurrentTickCount() - *entry->second;
+    if (elapsed <= Interval) return;
+  }
+  if (Proc) Proc();
+  TimerTicks[TimerName] = CurrentTickCount();
+}
+
+std::string IntToStrZeroPad(std::int32_t Value, int Digits) {
+  if (Digits <= 0) return {};
+  const std::string text = std::string(static_cast<std::size_t>(Digits), '0') + std::to_string(Value);
+  return text.substr(text.size() - static_cast<std::size_t>(Digits));
+}
+
+bool IsNumeric(const std::string& Text) {
+  std::size_t i = Text.find_first_not_of(' ');
+  if (i == std::string::npos) return false;
+  const std::size_t end = Text.find_last_not_of(' ') + 1;
+  if (Text[i] == '+' || Text[i] == '-') ++i;
+  bool digits = false;
+  while (i < end && IsDigit(Text[i])) {
+    ++i;
+    digits = true;
+  }
+  if (i < end && Text[i] == '.') {
+    ++i;
+    while (i < end && IsDigit(Text[i])) {
+      ++i;
+      digits = true;
+    }
+  }
+  if (!digits) return false;
+  if (i < end && (Text[i] == 'e' || Text[i] == 'E')) {
+    ++i;
+    if (i < end && (Text[i] == '+' || Text[i] == '-')) ++i;
+    bool exponent = false;
+    while (i < end && IsDigit(Text[i])) {
+      ++i;
+      exponent = true;
+    }
+    if (!exponent) return false;
+  }
+  return i == end;
+}
+
+std::string NormalizeIntText(const std::string& Text) {
+  const char* first = Text.data();
+  const char* last = Text.data() + Text.size();
+  if (first != last && *first == '+') ++first;
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(first, last, value);
+  // from_chars takes a "-" only in front of digits, so "+-5" and "-+5" fail as they should.
+  if (error != std::errc() || end != last || first == last || (*first == '-' && Text[0] == '+'))
+    throw BrackenmoorError("'" + Text + "' is not a valid integer value");
+  return std::to_string(value);
+}
+
+std::string StripSeparators(const std::string& Text) {
+  std::string result;
+  result.reserve(Text.size());
+  for (char c : Text)
+    if (c != '\r' && c != '\n' && c != ' ' && c != '.' && c != '/') result.push_back(c);
+  return result;
+}
+
+std::string PadIDTo7(const std::string& Text) {
+  switch (Text.size()) {
+    case 4: return "000" + Text;
+    case 5: return "00" + Text;
+    case 6: return "0" + Text;
+    case 7: return Text;
+    default: return {};
+  }
+}
+
+std::string PadIDTo9(const std::string& Text) {
+  switch (Text.size()) {
+    case 1: return "00000000" + Text;
+    case 5: return "0000" + Text;
+    case 7: return "00" + Text;
+    case 9: return Text;
+    default: return {};
+  }
+}
+
+void InitializeGlobal() {
+  TTimers::Create();
+  SoundList.clear();
+  AvatarData.clear();
+  DropData.clear();
+}
+
+void FinalizeGlobal() {
+  TimerTicks.clear();
+  GameFolder.clear();
+  SoundList.clear();
+  AvatarData.clear();
+  DropData.clear();
+}
