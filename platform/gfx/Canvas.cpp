@@ -1,0 +1,261 @@
+#include "platform/gfx/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/gfx/GlInternal.h"
+
+namespace gfx {
+
+namespace {
+
+// The one table of blending effects. Source colours reach the blender premultiplied by alpha.
+struct BlendFactors {
+  GLenum srcRgb, dstRgb, srcAlpha, dstAlpha;
+};
+
+BlendFactors FactorsOf(BlendCode code) {
+  switch (code) {
+    case kBlendAdd:
+    case kBlendAddBright:
+      return {GL_ONE, GL_ONE, GL_ZERO, GL_ONE};
+    case kBlendMultiply:
+      return {GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE};
+    case kBlendNormal:
+    default:
+      return {GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+  }
+}
+
+// Above this many vertices a batch is sent at once.
+constexpr std::size_t kBatchVertices = 6 * 4096;
+
+}  // namespace
+
+Canvas::Canvas() {
+  vertices_.reserve(kBatchVertices);
+  internal::RegisterCanvas(this);
+}
+
+Canvas::~Canvas() { internal::UnregisterCanvas(this); }
+
+void Canvas::Begin() {
+  Flush();
+  savedClips_.push_back(clip_);
+  clip_.reset();
+}
+
+void Canvas::End() {
+  Flush();
+  if (!savedClips_.empty()) {
+    clip_ = savedClips_.back();
+    savedClips_.pop_back();
+  }
+}
+
+void Canvas::SetClip(std::optional<RectF> clip) {
+  const bool same = clip.has_value() == clip_.has_value() &&
+                    (!clip || (clip->left == clip_->left && clip->top == clip_->top &&
+                               clip->width == clip_->width && clip->height == clip_->height));
+  if (same) return;
+  Flush();
+  clip_ = clip;
+}
+
+void Canvas::ResetState() { SetClip(std::nullopt); }
+
+void Canvas::Flush() {
+  if (vertices_.empty()) return;
+  const internal::Target* target = internal::TopTarget();
+  const internal::TextureRecord* texture = internal::FindTexture(batchTexture_);
+  if (!target || target->discard || !target->device || !texture) {
+    vertices_.clear();
+    return;
+  }
+  Device& device = *target->device;
+  QOpenGLExtraFunctions* gl = internal::Gl(device);
+  internal::DrawResources* res = gl ? internal::DrawResourcesOf(device) : nullptr;
+  if (!res) {
+    vertices_.clear();
+    return;
+  }
+  internal::BindTarget(*target);
+
+  gl->glDisable(GL_DEPTH_TEST);
+  gl->glDisable(GL_CULL_FACE);
+  gl->glDisable(GL_STENCIL_TEST);
+  gl->glEnable(GL_BLEND);
+  gl->glBlendEquation(GL_FUNC_ADD);
+  const BlendFactors f = FactorsOf(batchBlend_);
+  gl->glBlendFuncSeparate(f.srcRgb, f.dstRgb, f.srcAlpha, f.dstAlpha);
+
+  if (clip_) {
+    // Logical rectangle -> device pixels, whole pixels inside the target.
+    const double sx = static_cast<double>(target->pixelWidth) / target->width;
+    const double sy = static_cast<double>(target->pixelHeight) / target->height;
+    const int left = std::clamp(static_cast<int>(std::lround(clip_->left * sx)), 0,
+                                target->pixelWidth);
+    const int right = std::clamp(static_cast<int>(std::lround(clip_->Right() * sx)), left,
+                                 target->pixelWidth);
+    const int top = std::clamp(static_cast<int>(std::lround(clip_->top * sy)), 0,
+                               target->pixelHeight);
+    const int bottom = std::clamp(static_cast<int>(std::lround(clip_->Bottom() * sy)), top,
+                                  target->pixelHeight);
+    const int y = target->bottomUp ? target->pixelHeight - bottom : top;
+    gl->glEnable(GL_SCISSOR_TEST);
+    gl->glScissor(left, y, right - left, bottom - top);
+  } else {
+    gl->glDisable(GL_SCISSOR_TEST);
+  }
+
+  gl->glUseProgram(res->program);
+  // Logical pixels -> clip space; texture targets keep their top row at row 0.
+  const float scaleY = 2.0f / static_cast<float>(target->height);
+  gl->glUniform2f(res->uScale, 2.0f / static_cast<float>(target->width),
+                  target->bottomUp ? -scaleY : scaleY);
+  gl->glUniform2f(res->uOffset, -1.0f, target->bottomUp ? 1.0f : -1.0f);
+  gl->glActiveTexture(GL_TEXTURE0);
+  gl->glBindTexture(GL_TEXTURE_2D, texture->name);
+  gl->glBindVertexArray(res->vao);
+  gl->glBindBuffer(GL_ARRAY_BUFFER, res->vbo);
+  const auto bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex));
+  gl->glBufferData(GL_ARRAY_BUFFER, bytes, vertices_.data(), GL_STREAM_DRAW);
+  gl->glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  gl->glBindVertexArray(0);
+  gl->glDisable(GL_SCISSOR_TEST);
+  vertices_.clear();
+}
+
+void Canvas::Prepare(Texture texture, BlendCode blend, int vertexCount) {
+  if (!vertices_.empty() &&
+      (texture != batchTexture_ || blend != batchBlend_ ||
+       vertices_.size() + static_cast<std::size_t>(vertexCount) > kBatchVertices)) {
+    Flush();
+  }
+  batchTexture_ = texture;
+  batchBlend_ = blend;
+}
+
+Quad Canvas::WholeTexture(bool mirror) {
+  if (mirror) return {PointF{1, 0}, PointF{0, 0}, PointF{0, 1}, PointF{1, 1}};
+  return {PointF{0, 0}, PointF{1, 0}, PointF{1, 1}, PointF{0, 1}};
+}
+
+Quad Canvas::RegionCoords(Texture texture, const RectI& source, bool mirror) {
+  const int w = TextureWidth(texture);
+  const int h = TextureHeight(texture);
+  if (w <= 0 || h <= 0) return WholeTexture(mirror);
+  float l = static_cast<float>(source.left) / static_cast<float>(w);
+  float r = static_cast<float>(source.right) / static_cast<float>(w);
+  const float t = static_cast<float>(source.top) / static_cast<float>(h);
+  const float b = static_cast<float>(source.bottom) / static_cast<float>(h);
+  if (mirror) std::swap(l, r);
+  return {PointF{l, t}, PointF{r, t}, PointF{r, b}, PointF{l, b}};
+}
+
+void Canvas::AddQuad(const Quad& p, const Quad& t, const Color4& c) {
+  auto vertex = [&](int i) { return Vertex{p[i].x, p[i].y, t[i].x, t[i].y, c[i]}; };
+  vertices_.push_back(vertex(0));
+  vertices_.push_back(vertex(1));
+  vertices_.push_back(vertex(2));
+  vertices_.push_back(vertex(0));
+  vertices_.push_back(vertex(2));
+  vertices_.push_back(vertex(3));
+}
+
+void Canvas::AddTriangle(PointF a, PointF b, PointF c, Color color) {
+  vertices_.push_back(Vertex{a.x, a.y, 0.5f, 0.5f, color});
+  vertices_.push_back(Vertex{b.x, b.y, 0.5f, 0.5f, color});
+  vertices_.push_back(Vertex{c.x, c.y, 0.5f, 0.5f, color});
+}
+
+void Canvas::DrawTexturedQuad(Texture texture, const Quad& corners, const Quad& texCoords,
+                              const Color4& colors, BlendCode blend) {
+  if (!texture) return;
+  Prepare(texture, blend, 6);
+  AddQuad(corners, texCoords, colors);
+}
+
+void Canvas::DrawTexturedRegion(Texture texture, const Quad& corners, const RectI& source,
+                                bool mirror, const Color4& colors, BlendCode blend) {
+  if (!texture) return;
+  DrawTexturedQuad(texture, corners, RegionCoords(texture, source, mirror), colors, blend);
+}
+
+void Canvas::FillQuad(const Quad& corners, const Color4& colors, BlendCode blend) {
+  const Texture white = internal::WhiteTexture();
+  if (!white) return;
+  Prepare(white, blend, 6);
+  AddQuad(corners, WholeTexture(), colors);
+}
+
+void Canvas::FillRect(const RectF& r, const Color4& corners, BlendCode blend) {
+  if (r.width <= 0 || r.height <= 0) return;
+  FillQuad(RectQuad(r.left, r.top, r.width, r.height), corners, blend);
+}
+
+void Canvas::FillRect(const RectF& r, Color color, BlendCode blend) {
+  FillRect(r, SameColor4(color), blend);
+}
+
+void Canvas::FrameRect(const RectF& r, Color color, float thickness, BlendCode blend) {
+  if (r.width <= 0 || r.height <= 0 || thickness <= 0) return;
+  const float t = std::min({thickness, r.width / 2, r.height / 2});
+  FillRect({r.left, r.top, r.width, t}, color, blend);
+  FillRect({r.left, r.Bottom() - t, r.width, t}, color, blend);
+  FillRect({r.left, r.top + t, t, r.height - 2 * t}, color, blend);
+  FillRect({r.Right() - t, r.top + t, t, r.height - 2 * t}, color, blend);
+}
+
+void Canvas::DrawLine(PointF from, PointF to, Color fromColor, Color toColor, BlendCode blend) {
+  float dx = to.x - from.x;
+  float dy = to.y - from.y;
+  const float length = std::hypot(dx, dy);
+  if (length <= 0) return;
+  dx /= length;
+  dy /= length;
+  // Through pixel centres, starting at the first pixel's edge; half a pixel to each side.
+  const PointF a{from.x + 0.5f - dx * 0.5f, from.y + 0.5f - dy * 0.5f};
+  const PointF b{to.x + 0.5f - dx * 0.5f, to.y + 0.5f - dy * 0.5f};
+  const float nx = -dy * 0.5f;
+  const float ny = dx * 0.5f;
+  const Quad corners = {PointF{a.x - nx, a.y - ny}, PointF{b.x - nx, b.y - ny},
+                        PointF{b.x + nx, b.y + ny}, PointF{a.x + nx, a.y + ny}};
+  FillQuad(corners, {fromColor, toColor, toColor, fromColor}, blend);
+}
+
+void Canvas::FillRoundRect(const RectF& r, float radius, Color color, BlendCode blend) {
+  if (r.width <= 0 || r.height <= 0) return;
+  const float rad = std::clamp(radius, 0.0f, std::min(r.width, r.height) / 2);
+  if (rad <= 0) {
+    FillRect(r, color, blend);
+    return;
+  }
+  const Texture white = internal::WhiteTexture();
+  if (!white) return;
+  constexpr int kSegments = 6;  // per quarter circle
+  Prepare(white, blend, 18 + 4 * kSegments * 3);
+  const Color4 c = SameColor4(color);
+  // Middle band and the two side bands between the corners.
+  AddQuad(RectQuad(r.left + rad, r.top, r.width - 2 * rad, r.height), WholeTexture(), c);
+  AddQuad(RectQuad(r.left, r.top + rad, rad, r.height - 2 * rad), WholeTexture(), c);
+  AddQuad(RectQuad(r.Right() - rad, r.top + rad, rad, r.height - 2 * rad), WholeTexture(), c);
+  const PointF centres[4] = {{r.left + rad, r.top + rad},
+                             {r.Right() - rad, r.top + rad},
+                             {r.Right() - rad, r.Bottom() - rad},
+                             {r.left + rad, r.Bottom() - rad}};
+  const float starts[4] = {std::numbers::pi_v<float>, 1.5f * std::numbers::pi_v<float>, 0.0f,
+                           0.5f * std::numbers::pi_v<float>};
+  for (int corner = 0; corner < 4; ++corner) {
+    const PointF centre = centres[corner];
+    for (int s = 0; s < kSegments; ++s) {
+      const float a0 = starts[corner] + (std::numbers::pi_v<float> / 2) * s / kSegments;
+      const float a1 = starts[corner] + (std::numbers::pi_v<float> / 2) * (s + 1) / kSegments;
+      AddTriangle(centre, PointF{centre.x + rad * std::cos(a0), centre.y + rad * std::sin(a0)},
+                  PointF{centre.x + rad * std::cos(a1), centre.y + rad * std::sin(a1)}, color);
+    }
+  }
+}
+
+}  // namespace gfx

@@ -1,0 +1,265 @@
+#include "platform/gfx/Texture.h"
+
+#include <QImage>
+#include <QOpenGLContext>
+#include <QString>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gfx/GlInternal.h"
+
+namespace gfx::internal {
+
+namespace {
+
+struct Registry {
+  std::unordered_map<std::uint32_t, TextureRecord> records;
+  std::uint32_t nextId = 1;
+  Texture white;
+};
+
+Registry& Textures() {
+  static Registry registry;
+  return registry;
+}
+
+}  // namespace
+
+const TextureRecord* FindTexture(Texture texture) {
+  if (!texture) return nullptr;
+  auto& records = Textures().records;
+  auto found = records.find(texture.id);
+  return found == records.end() ? nullptr : &found->second;
+}
+
+void DestroyAllTextures(QOpenGLExtraFunctions* gl) {
+  Registry& registry = Textures();
+  if (gl) {
+    for (auto& [id, record] : registry.records) gl->glDeleteTextures(1, &record.name);
+  }
+  registry.records.clear();
+  registry.white = {};
+}
+
+Texture WhiteTexture() {
+  Registry& registry = Textures();
+  if (!FindTexture(registry.white)) {
+    registry.white = CreateTexture(1, 1);
+    const std::uint32_t white = 0xFFFFFFFFu;
+    UpdateTexture(registry.white, &white, 4);
+  }
+  return registry.white;
+}
+
+}  // namespace gfx::internal
+
+namespace gfx {
+
+using internal::CurrentDevice;
+using internal::FindTexture;
+using internal::Gl;
+using internal::TextureRecord;
+
+namespace {
+
+// Directs GL at the texture's framebuffer for the length of a scope; inert when that fails.
+class TextureScope {
+public:
+  explicit TextureScope(Texture texture) {
+    const TextureRecord* record = FindTexture(texture);
+    if (!record) return;
+    internal::FlushCanvases();
+    Device* device = CurrentDevice();
+    if (!device) return;
+    const GLuint fbo = internal::FramebufferFor(*device, record->name);
+    if (!fbo) return;
+    internal::Target target;
+    target.device = device;
+    target.fbo = fbo;
+    target.width = target.pixelWidth = record->width;
+    target.height = target.pixelHeight = record->height;
+    internal::PushTarget(target);
+    gl_ = Gl(*device);
+    record_ = *record;
+  }
+  ~TextureScope() {
+    if (gl_) internal::PopTarget();
+  }
+  TextureScope(const TextureScope&) = delete;
+  TextureScope& operator=(const TextureScope&) = delete;
+
+  QOpenGLExtraFunctions* gl() const { return gl_; }
+  const TextureRecord& record() const { return record_; }
+
+private:
+  QOpenGLExtraFunctions* gl_ = nullptr;
+  TextureRecord record_;
+};
+
+}  // namespace
+
+int MaxTextureSize() {
+  Device* device = CurrentDevice();
+  if (!device) return 0;
+  GLint size = 0;
+  Gl(*device)->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+  return size;
+}
+
+Texture CreateTexture(int width, int height, TextureKind kind) {
+  if (width <= 0 || height <= 0) return {};
+  Device* device = CurrentDevice();
+  if (!device) return {};
+  QOpenGLExtraFunctions* gl = Gl(*device);
+  GLint maxSize = 0;
+  gl->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  if (width > maxSize || height > maxSize) return {};
+  GLint previous = 0;
+  gl->glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+  TextureRecord record;
+  record.width = width;
+  record.height = height;
+  gl->glGenTextures(1, &record.name);
+  gl->glBindTexture(GL_TEXTURE_2D, record.name);
+  gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  while (gl->glGetError() != GL_NO_ERROR) {
+  }
+  gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                   nullptr);
+  const bool ok = gl->glGetError() == GL_NO_ERROR;
+  gl->glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+  if (!ok) {
+    gl->glDeleteTextures(1, &record.name);
+    return {};
+  }
+  auto& registry = internal::Textures();
+  const Texture texture{registry.nextId++};
+  registry.records.emplace(texture.id, record);
+  if (kind == TextureKind::RenderTarget && !internal::FramebufferFor(*device, record.name)) {
+    DestroyTexture(texture);
+    return {};
+  }
+  ClearTexture(texture);
+  return texture;
+}
+
+void DestroyTexture(Texture texture) {
+  const TextureRecord* record = FindTexture(texture);
+  if (!record) return;
+  internal::FlushCanvases();
+  const GLuint name = record->name;
+  internal::Textures().records.erase(texture.id);
+  Device* device = CurrentDevice();
+  if (!device) return;
+  internal::ForgetTextureFramebuffers(name);
+  Gl(*device)->glDeleteTextures(1, &name);
+}
+
+bool TextureExists(Texture texture) { return FindTexture(texture) != nullptr; }
+
+int TextureWidth(Texture texture) {
+  const TextureRecord* record = FindTexture(texture);
+  return record ? record->width : 0;
+}
+
+int TextureHeight(Texture texture) {
+  const TextureRecord* record = FindTexture(texture);
+  return record ? record->height : 0;
+}
+
+void UpdateTexture(Texture texture, const void* pixels, int pitch) {
+  const TextureRecord* record = FindTexture(texture);
+  if (!record || !pixels || pitch < record->width * 4) return;
+  internal::FlushCanvases();
+  Device* device = CurrentDevice();
+  if (!device) return;
+  QOpenGLExtraFunctions* gl = Gl(*device);
+  std::vector<std::uint32_t> premultiplied(static_cast<std::size_t>(record->width) *
+                                           static_cast<std::size_t>(record->height));
+  const auto* source = static_cast<const unsigned char*>(pixels);
+  for (int y = 0; y < record->height; ++y) {
+    const auto* row = source + static_cast<std::ptrdiff_t>(y) * pitch;
+    std::uint32_t* out = premultiplied.data() + static_cast<std::size_t>(y) * record->width;
+    for (int x = 0; x < record->width; ++x) {
+      const unsigned char* p = row + x * 4;
+      const std::uint32_t argb = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[2]} << 16) |
+                                 (std::uint32_t{p[1]} << 8) | std::uint32_t{p[0]};
+      out[x] = internal::PremultiplyArgb(argb);
+    }
+  }
+  GLint previous = 0;
+  gl->glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+  gl->glBindTexture(GL_TEXTURE_2D, record->name);
+  gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, record->width, record->height, GL_BGRA,
+                      GL_UNSIGNED_BYTE, premultiplied.data());
+  gl->glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+}
+
+void ClearTexture(Texture texture) { ClearTexture(texture, 0); }
+
+void ClearTexture(Texture texture, Color color) {
+  TextureScope scope(texture);
+  QOpenGLExtraFunctions* gl = scope.gl();
+  if (!gl) return;
+  const float a = static_cast<float>((color >> 24) & 0xFF) / 255.0f;
+  const float r = static_cast<float>(color & 0xFF) / 255.0f;
+  const float g = static_cast<float>((color >> 8) & 0xFF) / 255.0f;
+  const float b = static_cast<float>((color >> 16) & 0xFF) / 255.0f;
+  gl->glDisable(GL_SCISSOR_TEST);
+  gl->glClearColor(r * a, g * a, b * a, a);
+  gl->glClear(GL_COLOR_BUFFER_BIT);
+}
+
+QImage ReadTexture(Texture texture) {
+  TextureScope scope(texture);
+  QOpenGLExtraFunctions* gl = scope.gl();
+  if (!gl) return {};
+  QImage image(scope.record().width, scope.record().height, QImage::Format_ARGB32);
+  if (image.isNull()) return {};
+  gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  gl->glReadPixels(0, 0, image.width(), image.height(), GL_BGRA, GL_UNSIGNED_BYTE, image.bits());
+  for (int y = 0; y < image.height(); ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) row[x] = internal::UnpremultiplyArgb(row[x]);
+  }
+  return image;
+}
+
+bool SaveTexturePng(Texture texture, const std::string& path) {
+  const QImage image = ReadTexture(texture);
+  return !image.isNull() && image.save(QString::fromStdString(path), "PNG");
+}
+
+bool SaveTexturePng(Texture texture, const std::string& path, const RectI& source) {
+  const QImage image = ReadTexture(texture);
+  if (image.isNull() || source.right <= source.left || source.bottom <= source.top) return false;
+  const QImage part =
+      image.copy(source.left, source.top, source.right - source.left, source.bottom - source.top);
+  return part.save(QString::fromStdString(path), "PNG");
+}
+
+void BeginRenderToTexture(Texture texture) {
+  internal::Target target;
+  target.discard = true;
+  if (const TextureRecord* record = FindTexture(texture)) {
+    internal::FlushCanvases();
+    if (Device* device = CurrentDevice()) {
+      if (const GLuint fbo = internal::FramebufferFor(*device, record->name)) {
+        target.device = device;
+        target.fbo = fbo;
+        target.width = target.pixelWidth = record->width;
+        target.height = target.pixelHeight = record->height;
+        target.discard = false;
+      }
+    }
+  }
+  internal::PushTarget(target);
+}
+
+void EndRenderToTexture() { internal::PopTarget(); }
+
+}  // namespace gfx

@@ -1,0 +1,414 @@
+// Offscreen drawing with the graphics kit: clears, textures, quads, blending, clipping, render
+// targets. Pixels are read back and compared.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Device.h"
+#include "platform/gfx/Texture.h"
+
+namespace {
+
+// The GUI application the GL tests need. It goes at the end of the test run, before static
+// destruction (its destructor needs Qt's font cache, which static destruction may already have
+// taken down).
+class GuiApp : public ::testing::Environment {
+public:
+  static bool Ensure() {
+    if (auto* app = QCoreApplication::instance()) return qobject_cast<QGuiApplication*>(app);
+    static int argc = 1;
+    static char name[] = "test_platform";
+    static char* argv[] = {name, nullptr};
+    auto env = std::make_unique<GuiApp>();
+    env->app_ = std::make_unique<QGuiApplication>(argc, argv);
+    ::testing::AddGlobalTestEnvironment(env.release());
+    return true;
+  }
+  void TearDown() override { app_.reset(); }
+
+private:
+  std::unique_ptr<QGuiApplication> app_;
+};
+
+::testing::AssertionResult Near(QRgb actual, QRgb expected, int tolerance) {
+  const int d[4] = {qRed(actual) - qRed(expected), qGreen(actual) - qGreen(expected),
+                    qBlue(actual) - qBlue(expected), qAlpha(actual) - qAlpha(expected)};
+  for (int v : d) {
+    if (std::abs(v) > tolerance) {
+      return ::testing::AssertionFailure()
+             << "got " << std::hex << actual << " expected " << expected;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+class GfxTest : public ::testing::Test {
+protected:
+  static constexpr gfx::Color kBackground = 0xFF646464;  // opaque grey 100
+
+  void SetUp() override {
+    if (!GuiApp::Ensure()) GTEST_SKIP() << "another kind of Qt application is running";
+    device_ = gfx::Device::CreateOffscreen(64, 64);
+    ASSERT_NE(device_, nullptr) << "no OpenGL 3.3 core context";
+    canvas_ = &device_->CreateCanvas();
+  }
+  void TearDown() override { device_.reset(); }
+
+  // A texture whose pixel (x, y) is pixel(x, y) as QRgb (straight alpha).
+  gfx::Texture MakeTexture(int w, int h, const std::function<QRgb(int, int)>& pixel) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) pixels[static_cast<std::size_t>(y) * w + x] = pixel(x, y);
+    gfx::Texture t = gfx::CreateTexture(w, h);
+    gfx::UpdateTexture(t, pixels.data(), w * 4);
+    return t;
+  }
+
+  // Runs draw inside a frame cleared to the background and returns the frame.
+  QImage Frame(const std::function<void()>& draw) {
+    device_->BeginFrame();
+    device_->Clear(kBackground);
+    canvas_->Begin();
+    draw();
+    canvas_->End();
+    device_->EndFrame();
+    return device_->ReadFrame();
+  }
+
+  std::unique_ptr<gfx::Device> device_;
+  gfx::Canvas* canvas_ = nullptr;
+};
+
+TEST_F(GfxTest, ClearFillsTheFrameWithTheKitColour) {
+  const QImage frame = Frame([] {});
+  ASSERT_EQ(frame.size(), QSize(64, 64));
+  EXPECT_EQ(frame.pixel(0, 0), qRgba(100, 100, 100, 255));
+  device_->BeginFrame();
+  device_->Clear(0xFFFFC800);  // sky blue: red 0, green 200, blue 255
+  device_->EndFrame();
+  EXPECT_EQ(device_->ReadFrame().pixel(63, 63), qRgba(0, 200, 255, 255));
+}
+
+TEST_F(GfxTest, TexturePixelsRoundTripAndRespectThePitch) {
+  // Three pixels a row with one pixel of padding: rows are 16 bytes apart.
+  const std::uint32_t rows[2][4] = {{0xFFFF0000, 0xFF00FF00, 0x800000FF, 0xDEADBEEF},
+                                    {0xFF102030, 0x00000000, 0xFFFFFFFF, 0xDEADBEEF}};
+  gfx::Texture t = gfx::CreateTexture(3, 2);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(gfx::TextureWidth(t), 3);
+  EXPECT_EQ(gfx::TextureHeight(t), 2);
+  gfx::UpdateTexture(t, rows, 16);
+  const QImage image = gfx::ReadTexture(t);
+  ASSERT_EQ(image.format(), QImage::Format_ARGB32);
+  ASSERT_EQ(image.size(), QSize(3, 2));
+  EXPECT_EQ(image.pixel(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(image.pixel(1, 0), 0xFF00FF00u);
+  EXPECT_TRUE(Near(image.pixel(2, 0), 0x800000FFu, 1));  // half-transparent blue
+  EXPECT_EQ(image.pixel(0, 1), 0xFF102030u);
+  EXPECT_EQ(image.pixel(1, 1), 0x00000000u);
+  EXPECT_EQ(image.pixel(2, 1), 0xFFFFFFFFu);
+
+  gfx::ClearTexture(t, 0xFF0000FF);  // red
+  EXPECT_EQ(gfx::ReadTexture(t).pixel(2, 1), qRgba(255, 0, 0, 255));
+  gfx::ClearTexture(t);
+  EXPECT_EQ(gfx::ReadTexture(t).pixel(2, 1), 0u);
+}
+
+TEST_F(GfxTest, BadSizesAndNullOrDeadHandlesAreRefusedSafely) {
+  const int max = gfx::MaxTextureSize();
+  ASSERT_GT(max, 0);
+  EXPECT_FALSE(gfx::CreateTexture(0, 10));
+  EXPECT_FALSE(gfx::CreateTexture(10, -1));
+  EXPECT_FALSE(gfx::CreateTexture(max + 1, 1));
+  EXPECT_FALSE(gfx::CreateTexture(1, max + 1, gfx::TextureKind::RenderTarget));
+
+  gfx::Texture dead = gfx::CreateTexture(4, 4);
+  ASSERT_TRUE(gfx::TextureExists(dead));
+  gfx::DestroyTexture(dead);
+  for (gfx::Texture t : {gfx::Texture{}, dead}) {
+    EXPECT_FALSE(gfx::TextureExists(t));
+    EXPECT_EQ(gfx::TextureWidth(t), 0);
+    EXPECT_EQ(gfx::TextureHeight(t), 0);
+    const std::uint32_t pixel = 0xFFFFFFFF;
+    gfx::UpdateTexture(t, &pixel, 4);
+    gfx::ClearTexture(t, 0xFFFFFFFF);
+    EXPECT_TRUE(gfx::ReadTexture(t).isNull());
+    EXPECT_FALSE(gfx::SaveTexturePng(t, "/nonexistent/x.png"));
+    gfx::DestroyTexture(t);
+  }
+  // Neither draws anything.
+  const QImage frame = Frame([&] {
+    canvas_->DrawTexturedQuad(gfx::Texture{}, gfx::RectQuad(0, 0, 64, 64),
+                              gfx::Canvas::WholeTexture(), gfx::kWhite4, gfx::kBlendNormal);
+    canvas_->DrawTexturedQuad(dead, gfx::RectQuad(0, 0, 64, 64), gfx::Canvas::WholeTexture(),
+                              gfx::kWhite4, gfx::kBlendNormal);
+  });
+  EXPECT_EQ(frame.pixel(32, 32), qRgba(100, 100, 100, 255));
+}
+
+TEST_F(GfxTest, TexturedQuadShowsTheTextureAtItsPlaceAndStretched) {
+  const QRgb colours[2][2] = {{qRgb(255, 0, 0), qRgb(0, 255, 0)},
+                              {qRgb(0, 0, 255), qRgb(255, 255, 0)}};
+  gfx::Texture t = MakeTexture(2, 2, [&](int x, int y) { return colours[y][x]; });
+  const QImage frame = Frame([&] {
+    canvas_->DrawTexturedQuad(t, gfx::RectQuad(10, 10, 2, 2), gfx::Canvas::WholeTexture(),
+                              gfx::kWhite4, gfx::kBlendNormal);
+    canvas_->DrawTexturedQuad(t, gfx::RectQuad(30, 30, 20, 20), gfx::Canvas::WholeTexture(),
+                              gfx::kWhite4, gfx::kBlendNormal);
+  });
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 2; ++x) {
+      EXPECT_EQ(frame.pixel(10 + x, 10 + y), colours[y][x]) << x << "," << y;
+      EXPECT_EQ(frame.pixel(30 + 2 + 15 * x, 30 + 2 + 15 * y), colours[y][x]) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(frame.pixel(9, 10), qRgba(100, 100, 100, 255));
+  EXPECT_EQ(frame.pixel(12, 12), qRgba(100, 100, 100, 255));
+  EXPECT_EQ(frame.pixel(50, 50), qRgba(100, 100, 100, 255));
+}
+
+TEST_F(GfxTest, VertexColoursModulateTheTexture) {
+  gfx::Texture t = MakeTexture(4, 4, [](int, int) { return qRgb(200, 100, 50); });
+  const QImage frame = Frame([&] {
+    canvas_->DrawTexturedQuad(t, gfx::RectQuad(0, 0, 4, 4), gfx::Canvas::WholeTexture(),
+                              gfx::SameColor4(0xFF808080), gfx::kBlendNormal);
+    // Transparent vertex colour: the texture vanishes.
+    canvas_->DrawTexturedQuad(t, gfx::RectQuad(8, 0, 4, 4), gfx::Canvas::WholeTexture(),
+                              gfx::SameColor4(0x00FFFFFF), gfx::kBlendNormal);
+    // Red-only tint.
+    canvas_->DrawTexturedQuad(t, gfx::RectQuad(16, 0, 4, 4), gfx::Canvas::WholeTexture(),
+                              gfx::SameColor4(0xFF0000FF), gfx::kBlendNormal);
+  });
+  EXPECT_TRUE(Near(frame.pixel(1, 1), qRgb(100, 50, 25), 1));
+  EXPECT_EQ(frame.pixel(9, 1), qRgb(100, 100, 100));
+  EXPECT_EQ(frame.pixel(17, 1), qRgb(200, 0, 0));
+}
+
+struct BlendCase {
+  gfx::BlendCode code;
+  gfx::Color color;
+  QRgb expected;
+};
+
+TEST_F(GfxTest, BlendCodesCombineWithTheTargetAsDocumented) {
+  // Over opaque grey 100.
+  const BlendCase cases[] = {
+      {gfx::kBlendNormal, 0x80FF0000, qRgb(50, 50, 178)},      // half blue over grey
+      {gfx::kBlendNormal, 0xFF0000FF, qRgb(255, 0, 0)},        // opaque red replaces
+      {gfx::kBlendAdd, 0x80000080, qRgb(164, 100, 100)},       // + red 128 x alpha 0.5
+      {gfx::kBlendAddBright, 0x80000080, qRgb(164, 100, 100)},
+      {gfx::kBlendAddBright, 0xFFFFFFFF, qRgb(255, 255, 255)},  // saturates
+      {gfx::kBlendMultiply, 0xFF00FF80, qRgb(50, 100, 0)},     // grey x (128, 255, 0)
+      {gfx::kBlendMultiply, 0x00000000, qRgb(100, 100, 100)},  // transparent leaves it
+  };
+  for (const BlendCase& c : cases) {
+    const QImage frame = Frame([&] { canvas_->FillRect({0, 0, 8, 8}, c.color, c.code); });
+    EXPECT_TRUE(Near(frame.pixel(4, 4), c.expected, 2))
+        << "blend " << int(c.code) << " colour " << std::hex << c.color;
+  }
+}
+
+TEST_F(GfxTest, ClipRectangleLimitsDrawsAndCanvasPairsKeepItAside) {
+  const QImage frame = Frame([&] {
+    canvas_->SetClip(gfx::RectF{10, 20, 8, 6});
+    canvas_->Begin();  // nested pair: no clip inside
+    canvas_->FillRect({0, 0, 4, 4}, 0xFF00FF00);
+    canvas_->End();  // clip back
+    EXPECT_TRUE(canvas_->Clip().has_value());
+    canvas_->FillRect({0, 0, 64, 64}, 0xFF0000FF);
+    canvas_->ResetState();
+    EXPECT_FALSE(canvas_->Clip().has_value());
+  });
+  EXPECT_EQ(frame.pixel(1, 1), qRgb(0, 255, 0));
+  EXPECT_EQ(frame.pixel(10, 20), qRgb(255, 0, 0));
+  EXPECT_EQ(frame.pixel(17, 25), qRgb(255, 0, 0));
+  EXPECT_EQ(frame.pixel(18, 25), qRgb(100, 100, 100));
+  EXPECT_EQ(frame.pixel(17, 26), qRgb(100, 100, 100));
+  EXPECT_EQ(frame.pixel(9, 20), qRgb(100, 100, 100));
+}
+
+TEST_F(GfxTest, ShapesCoverTheirPixels) {
+  const QImage frame = Frame([&] {
+    canvas_->DrawLine({0, 2}, {10, 2}, 0xFF0000FF, 0xFF0000FF);
+    canvas_->DrawLine({40, 0}, {40, 15}, 0xFFFFFFFF, 0xFFFFFFFF);
+    canvas_->FrameRect({20, 20, 10, 10}, 0xFF00FF00, 2);
+    canvas_->FillRoundRect({40, 40, 20, 20}, 6, 0xFFFF0000);
+    canvas_->FillQuad(gfx::RectQuad(2, 40, 10, 10), {0xFF0000FF, 0xFF0000FF, 0xFFFF0000, 0xFFFF0000});
+  });
+  const QRgb grey = qRgb(100, 100, 100);
+  EXPECT_EQ(frame.pixel(0, 2), qRgb(255, 0, 0));
+  EXPECT_EQ(frame.pixel(9, 2), qRgb(255, 0, 0));
+  EXPECT_EQ(frame.pixel(10, 2), grey);
+  EXPECT_EQ(frame.pixel(5, 1), grey);
+  EXPECT_EQ(frame.pixel(5, 3), grey);
+  EXPECT_EQ(frame.pixel(40, 0), qRgb(255, 255, 255));
+  EXPECT_EQ(frame.pixel(40, 14), qRgb(255, 255, 255));
+  EXPECT_EQ(frame.pixel(41, 7), grey);
+  // Frame: two pixels of border, hollow inside.
+  EXPECT_EQ(frame.pixel(20, 20), qRgb(0, 255, 0));
+  EXPECT_EQ(frame.pixel(21, 25), qRgb(0, 255, 0));
+  EXPECT_EQ(frame.pixel(28, 25), qRgb(0, 255, 0));
+  EXPECT_EQ(frame.pixel(22, 22), grey);
+  EXPECT_EQ(frame.pixel(30, 30), grey);
+  // Rounded rectangle: the very corner stays empty, the middle and edge centres are filled.
+  EXPECT_EQ(frame.pixel(40, 40), grey);
+  EXPECT_EQ(frame.pixel(50, 50), qRgb(0, 0, 255));
+  EXPECT_EQ(frame.pixel(50, 40), qRgb(0, 0, 255));
+  EXPECT_EQ(frame.pixel(40, 50), qRgb(0, 0, 255));
+  // Quad with a vertical gradient from red to blue.
+  const QRgb top = frame.pixel(7, 40);
+  const QRgb bottom = frame.pixel(7, 49);
+  EXPECT_GT(qRed(top), qBlue(top));
+  EXPECT_GT(qBlue(bottom), qRed(bottom));
+}
+
+TEST_F(GfxTest, RenderTargetsComeOutUprightAndRestoreTheFrame) {
+  gfx::Texture target = gfx::CreateTexture(8, 8, gfx::TextureKind::RenderTarget);
+  ASSERT_TRUE(target);
+  const QImage frame = Frame([&] {
+    canvas_->FillRect({50, 50, 4, 4}, 0xFF00FF00);
+    // Into the texture in the middle of a frame: red top rows.
+    gfx::BeginRenderToTexture(target);
+    canvas_->Begin();
+    canvas_->FillRect({0, 0, 8, 2}, 0xFF0000FF);
+    canvas_->End();
+    gfx::EndRenderToTexture();
+    // Back on the frame with its own viewport: a draw beyond the texture's size still lands.
+    canvas_->FillRect({56, 56, 4, 4}, 0xFFFF0000);
+    canvas_->DrawTexturedQuad(target, gfx::RectQuad(0, 0, 8, 8), gfx::Canvas::WholeTexture(),
+                              gfx::kWhite4, gfx::kBlendNormal);
+  });
+  const QImage read = gfx::ReadTexture(target);
+  EXPECT_EQ(read.pixel(3, 0), qRgb(255, 0, 0));
+  EXPECT_EQ(read.pixel(3, 7), 0u);
+  EXPECT_EQ(frame.pixel(3, 0), qRgb(255, 0, 0));
+  EXPECT_EQ(frame.pixel(3, 7), qRgb(100, 100, 100));
+  EXPECT_EQ(frame.pixel(51, 51), qRgb(0, 255, 0));
+  EXPECT_EQ(frame.pixel(57, 57), qRgb(0, 0, 255));
+  EXPECT_EQ(frame.pixel(20, 20), qRgb(100, 100, 100));
+
+  // Outside any frame too; semi-transparent results read back with straight alpha.
+  gfx::BeginRenderToTexture(target);
+  canvas_->Begin();
+  canvas_->FillRect({0, 0, 8, 8}, 0x80FFFFFF);
+  canvas_->End();
+  gfx::EndRenderToTexture();
+  EXPECT_TRUE(Near(gfx::ReadTexture(target).pixel(3, 7), qRgba(255, 255, 255, 128), 1));
+}
+
+TEST_F(GfxTest, QueuedDrawsLandBeforeTheirTextureIsDestroyedOrChanged) {
+  gfx::Texture t = MakeTexture(4, 4, [](int, int) { return qRgb(0, 0, 255); });
+  const QImage frame = Frame([&] {
+    canvas_->DrawTexturedQuad(t, gfx::RectQuad(0, 0, 4, 4), gfx::Canvas::WholeTexture(),
+                              gfx::kWhite4, gfx::kBlendNormal);
+    const std::vector<std::uint32_t> red(16, 0xFFFF0000);
+    gfx::UpdateTexture(t, red.data(), 16);
+    canvas_->DrawTexturedQuad(t, gfx::RectQuad(8, 0, 4, 4), gfx::Canvas::WholeTexture(),
+                              gfx::kWhite4, gfx::kBlendNormal);
+    gfx::DestroyTexture(t);
+  });
+  EXPECT_EQ(frame.pixel(1, 1), qRgb(0, 0, 255));
+  EXPECT_EQ(frame.pixel(9, 1), qRgb(255, 0, 0));
+}
+
+TEST_F(GfxTest, RegionCoordinatesAndMirroring) {
+  gfx::Texture t = MakeTexture(8, 4, [](int x, int y) { return qRgb(x * 30, y * 60, 0); });
+  const QImage frame = Frame([&] {
+    canvas_->DrawTexturedRegion(t, gfx::RectQuad(0, 0, 3, 2), gfx::RectI{2, 1, 5, 3}, false,
+                                gfx::kWhite4, gfx::kBlendNormal);
+    canvas_->DrawTexturedRegion(t, gfx::RectQuad(10, 0, 3, 2), gfx::RectI{2, 1, 5, 3}, true,
+                                gfx::kWhite4, gfx::kBlendNormal);
+  });
+  EXPECT_EQ(frame.pixel(0, 0), qRgb(60, 60, 0));
+  EXPECT_EQ(frame.pixel(2, 1), qRgb(120, 120, 0));
+  EXPECT_EQ(frame.pixel(10, 0), qRgb(120, 60, 0));
+  EXPECT_EQ(frame.pixel(12, 1), qRgb(60, 120, 0));
+}
+
+TEST_F(GfxTest, SavesPngsWholeOrInPart) {
+  gfx::Texture t = MakeTexture(6, 4, [](int x, int y) { return qRgb(x * 40, y * 60, 7); });
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string whole = dir.filePath("whole.png").toStdString();
+  const std::string part = dir.filePath("part.png").toStdString();
+  ASSERT_TRUE(gfx::SaveTexturePng(t, whole));
+  ASSERT_TRUE(gfx::SaveTexturePng(t, part, gfx::RectI{1, 2, 4, 4}));
+  const QImage a(QString::fromStdString(whole));
+  const QImage b(QString::fromStdString(part));
+  ASSERT_EQ(a.size(), QSize(6, 4));
+  ASSERT_EQ(b.size(), QSize(3, 2));
+  EXPECT_EQ(a.pixel(5, 3), qRgb(200, 180, 7));
+  EXPECT_EQ(b.pixel(0, 0), qRgb(40, 120, 7));
+  EXPECT_FALSE(gfx::SaveTexturePng(t, dir.filePath("no/such/dir.png").toStdString()));
+}
+
+TEST_F(GfxTest, OffscreenResizeGivesANewFrameSize) {
+  device_->Resize(40, 30);
+  EXPECT_EQ(device_->Width(), 40);
+  EXPECT_EQ(device_->Height(), 30);
+  const QImage frame = Frame([&] { canvas_->FillRect({39, 29, 1, 1}, 0xFF0000FF); });
+  ASSERT_EQ(frame.size(), QSize(40, 30));
+  EXPECT_EQ(frame.pixel(39, 29), qRgb(255, 0, 0));
+}
+
+// A window-style device: its framebuffer stores the bottom row first, as a window's does. Qt's own
+// read-back of that framebuffer must show the drawing upright.
+TEST_F(GfxTest, WindowDeviceDrawsUprightIntoItsFramebuffer) {
+  QOffscreenSurface surface;
+  surface.setFormat(device_->Context()->format());
+  surface.create();
+  QOpenGLContext context;
+  context.setFormat(device_->Context()->format());
+  context.setShareContext(device_->Context());
+  ASSERT_TRUE(context.create());
+  ASSERT_TRUE(context.makeCurrent(&surface));
+  QOpenGLFramebufferObject fbo(32, 24);
+  gfx::WindowHooks hooks;
+  hooks.context = [&] { return &context; };
+  hooks.makeCurrent = [&] { context.makeCurrent(&surface); };
+  hooks.framebuffer = [&] { return fbo.handle(); };
+  hooks.width = [] { return 32; };
+  hooks.height = [] { return 24; };
+  int presented = 0;
+  hooks.present = [&] { ++presented; };
+  auto window = gfx::Device::CreateForWindow(hooks);
+  ASSERT_NE(window, nullptr);
+  gfx::Texture shared = MakeTexture(2, 2, [](int, int) { return qRgb(0, 0, 255); });
+  gfx::Canvas& canvas = window->CreateCanvas();
+  window->BeginFrame();
+  window->Clear(0xFF000000);
+  canvas.Begin();
+  canvas.FillRect({0, 0, 4, 2}, 0xFF0000FF);
+  canvas.SetClip(gfx::RectF{20, 16, 4, 4});
+  canvas.FillRect({0, 0, 32, 24}, 0xFF00FF00);
+  canvas.ResetState();
+  canvas.DrawTexturedQuad(shared, gfx::RectQuad(10, 0, 2, 2), gfx::Canvas::WholeTexture(),
+                          gfx::kWhite4, gfx::kBlendNormal);
+  canvas.End();
+  window->EndFrame();
+  EXPECT_EQ(presented, 1);
+  for (const QImage& image : {window->ReadFrame(), fbo.toImage()}) {
+    ASSERT_EQ(image.size(), QSize(32, 24));
+    EXPECT_EQ(image.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(0, 23), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(20, 16), qRgb(0, 255, 0));
+    EXPECT_EQ(image.pixel(23, 19), qRgb(0, 255, 0));
+    EXPECT_EQ(image.pixel(23, 20), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(19, 16), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(10, 0), qRgb(0, 0, 255));
+  }
+  window.reset();
+  context.makeCurrent(&surface);
+}
+
+}  // namespace
