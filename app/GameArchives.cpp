@@ -1,0 +1,232 @@
+#include "app/GameArchives.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "core/Global.h"
+#include "core/Tools.h"
+#include "core/XQArchive.h"
+#include "core/XQDirectory.h"
+#include "core/XQIMGFile.h"
+#include "platform/Error.h"
+
+namespace fs = std::filesystem;
+
+const std::vector<TGameArchiveInfo> GameArchiveOrder = {
+    {"String", false},    {"Map", false},    {"Map2", true},      {"Map001", true}, {"Mob", false},
+    {"Mob2", true},       {"Mob001", true},  {"Map002", true},    {"Npc", false},   {"Sound", false},
+    {"Sound2", true},     {"Character", false}, {"Base", false},  {"UI", false},    {"Reactor", false},
+    {"Effect", false},    {"Skill", false},  {"Skill001", true},  {"Item", false},  {"Morph", false},
+    {"Etc", false},
+};
+
+TGameArchives::TGameArchives() = default;
+
+TGameArchives::~TGameArchives() { Clear(); }
+
+std::unique_ptr<TXQArchive>* TGameArchives::Slot(const std::string& Name) {
+  static const std::pair<const char*, std::unique_ptr<TXQArchive> TGameArchives::*> kSlots[] = {
+      {"Mob", &TGameArchives::MobArchive},       {"Mob2", &TGameArchives::Mob2Archive},
+      {"Mob001", &TGameArchives::Mob001Archive}, {"Npc", &TGameArchives::NpcArchive},
+      {"Map", &TGameArchives::MapArchive},       {"Map2", &TGameArchives::Map2Archive},
+      {"Map001", &TGameArchives::Map001Archive}, {"Map002", &TGameArchives::Map002Archive},
+      {"Morph", &TGameArchives::MorphArchive},   {"String", &TGameArchives::StringArchive},
+      {"Sound", &TGameArchives::SoundArchive},   {"Sound2", &TGameArchives::Sound2Archive},
+      {"Character", &TGameArchives::CharacterArchive}, {"Base", &TGameArchives::BaseArchive},
+      {"UI", &TGameArchives::UIArchive},         {"Reactor", &TGameArchives::ReactorArchive},
+      {"Effect", &TGameArchives::EffectArchive}, {"Skill", &TGameArchives::SkillArchive},
+      {"Skill001", &TGameArchives::Skill001Archive}, {"Item", &TGameArchives::ItemArchive},
+      {"Etc", &TGameArchives::EtcArchive},
+  };
+  for (const auto& [name, member] : kSlots) {
+    if (Name == name) return &(this->*member);
+  }
+  return nullptr;
+}
+
+TXQArchive* TGameArchives::Get(const std::string& Name) {
+  auto* slot = Slot(Name);
+  return slot ? slot->get() : nullptr;
+}
+
+void TGameArchives::Clear() {
+  for (auto* slot : {&MobArchive, &Mob2Archive, &Mob001Archive, &NpcArchive, &MapArchive, &Map2Archive,
+                     &Map001Archive, &Map002Archive, &MorphArchive, &StringArchive, &SoundArchive,
+                     &Sound2Archive, &CharacterArchive, &BaseArchive, &UIArchive, &ReactorArchive,
+                     &EffectArchive, &SkillArchive, &Skill001Archive, &ItemArchive, &EtcArchive}) {
+    slot->reset();
+  }
+}
+
+namespace {
+
+std::string LowerAscii(std::string Text) {
+  for (char& c : Text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return Text;
+}
+
+std::string Trim(const std::string& Text) {
+  const auto isSpace = [](unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); };
+  std::size_t first = 0;
+  std::size_t last = Text.size();
+  while (first < last && isSpace(static_cast<unsigned char>(Text[first]))) ++first;
+  while (last > first && isSpace(static_cast<unsigned char>(Text[last - 1]))) --last;
+  return Text.substr(first, last - first);
+}
+
+// The text of mob 100100 that tells the data's language.
+constexpr const char* kEnglishSnail = "Snail";
+constexpr const char* kKoreanSnail = "\xEB\x8B\xAC\xED\x8C\xBD\xEC\x9D\xB4";
+
+}  // namespace
+
+fs::path FindFileNoCase(const fs::path& Folder, const std::string& Name) {
+  std::error_code ec;
+  const fs::path exact = Folder / Name;
+  if (fs::is_regular_file(exact, ec)) return exact;
+  const std::string wanted = LowerAscii(Name);
+  fs::path found;
+  for (fs::directory_iterator it(Folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (LowerAscii(it->path().filename().string()) != wanted) continue;
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError)) continue;
+    // Several names differing only in case: take the first in name order, so the choice is stable.
+    if (found.empty() || it->path().filename() < found.filename()) found = it->path();
+  }
+  return found;
+}
+
+bool IsGameFolder(const fs::path& Folder) { return !FindFileNoCase(Folder, "String.xq").empty(); }
+
+TFolderSettings OpenGameArchives(const fs::path& Folder, TGameArchives& Archives) {
+  TFolderSettings settings;
+  try {
+    for (const TGameArchiveInfo& info : GameArchiveOrder) {
+      const std::string fileName = std::string(info.Name) + ".xq";
+      const fs::path path = FindFileNoCase(Folder, fileName);
+      if (path.empty()) {
+        if (info.Optional) continue;
+        throw BrackenmoorError("The archive " + fileName + " could not be found in " + Folder.string());
+      }
+      auto archive = std::make_unique<TXQArchive>(path.string());
+      TXQArchive& opened = *archive;
+      *Archives.Slot(info.Name) = std::move(archive);
+      const std::string name = info.Name;
+      if (name == "String") {
+        std::string snail;
+        if (TXQIMGFile* mob = opened.GetImgFile("Mob.img"); mob && mob->Root()) {
+          snail = mob->Root()->Get("100100/name", "");
+        }
+        settings.NpcFontSize = snail == kEnglishSnail ? 11 : 12;
+        settings.KoreanData = snail == kKoreanSnail;
+      } else if (name == "Map002") {
+        settings.NewArchiveLayout = true;
+      } else if (name == "UI") {
+        if (opened.GetImgFile("UIWindow4.img")) settings.UIStyle = 3;
+      } else if (name == "Skill001") {
+        settings.HasSkill001 = true;
+      }
+    }
+  } catch (...) {
+    Archives.Clear();
+    throw;
+  }
+  return settings;
+}
+
+TMapNameDict BuildMapNames(TXQArchive& StringArchive) {
+  TMapNameDict names;
+  TXQIMGFile* file = StringArchive.GetImgFile("Map.img");
+  if (!file || !file->Root()) return names;
+  for (const auto& region : file->Root()->Children()) {
+    for (const auto& map : region->Children()) {
+      TMapNameRec rec;
+      rec.ID = PadIDTo9(map->Name());
+      rec.StreetName = map->Get("streetName", "");
+      rec.MapName = map->Get("mapName", "");
+      names[rec.ID] = rec;
+    }
+  }
+  return names;
+}
+
+std::vector<std::string> BuildMapList(const TGameArchives& Archives, const TFolderSettings& Settings,
+                                      const TMapNameDict& Names) {
+  std::vector<std::string> rows;
+  TXQArchive* archive = Settings.NewArchiveLayout ? Archives.Map002Archive.get() : Archives.MapArchive.get();
+  if (!archive) return rows;
+  auto* mapDir = dynamic_cast<TXQDirectory*>(archive->Root().GetEntry("Map"));
+  if (!mapDir) return rows;
+  for (TXQDirectory* sub : mapDir->SubDirs()) {
+    for (TXQFile* file : sub->Files()) {
+      const std::string id = file->Name().substr(0, 9);
+      auto it = Names.find(id);
+      rows.push_back(it != Names.end() ? id + "  " + it->second.MapName : id);
+    }
+  }
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  return rows;
+}
+
+std::vector<std::string> FilterMapList(const std::vector<std::string>& Rows, const std::string& Search) {
+  const std::string text = Trim(Search);
+  if (text.empty()) return Rows;
+  std::vector<std::string> result;
+  for (const std::string& row : Rows) {
+    if (row.find(text) != std::string::npos) result.push_back(row);
+  }
+  return result;
+}
+
+TMapLocation MapLocation(TGameArchives& Archives, const TFolderSettings& Settings, const std::string& MapID) {
+  TMapLocation location;
+  location.Archive = Settings.NewArchiveLayout ? Archives.Map002Archive.get() : Archives.MapArchive.get();
+  if (!MapID.empty()) location.ImgPath = "Map/Map" + MapID.substr(0, 1) + "/" + MapID + ".img";
+  return location;
+}
+
+namespace {
+
+TXQIMGEntry* ImgNode(TXQArchive* Archive, const std::string& ImgPath, const std::string& NodePath) {
+  if (!Archive || ImgPath.empty()) return nullptr;
+  TXQIMGFile* file = Archive->GetImgFile(ImgPath);
+  if (!file || !file->Root()) return nullptr;
+  return file->Root()->Get(NodePath);
+}
+
+}  // namespace
+
+TXQIMGEntry* MapNode(TGameArchives& Archives, const TFolderSettings& Settings, const std::string& MapID,
+                     const std::string& NodePath) {
+  const TMapLocation location = MapLocation(Archives, Settings, MapID);
+  return ImgNode(location.Archive, location.ImgPath, NodePath);
+}
+
+std::string ResolveMapLink(TGameArchives& Archives, const TFolderSettings& Settings, const std::string& MapID) {
+  if (TXQIMGEntry* link = MapNode(Archives, Settings, MapID, "info/link")) return link->AsString();
+  return MapID;
+}
+
+TMiniMap FindMiniMap(TGameArchives& Archives, const TFolderSettings& Settings, const std::string& MapID) {
+  TMiniMap result;
+  TXQIMGEntry* miniMap = MapNode(Archives, Settings, MapID, "miniMap");
+  if (!miniMap) return result;
+  result.HasMiniMap = true;
+  if (TXQIMGEntry* outlink = miniMap->Get("canvas/_outlink")) {
+    const TStringArray parts = Explode("/", outlink->AsString());
+    if (parts.size() >= 5) {
+      // The linked node lies in the map archive: "Map/" + parts 2, 3 and 4.
+      const std::string img = "Map/" + parts[2] + "/" + parts[3];
+      TMapLocation location = MapLocation(Archives, Settings, MapID);
+      result.Entry = ImgNode(location.Archive, img, parts[4]);
+      result.Canvas = result.Entry ? result.Entry->Get("canvas") : nullptr;
+    }
+    return result;
+  }
+  result.Entry = miniMap;
+  result.Canvas = miniMap->Get2("canvas");
+  return result;
+}

@@ -1,0 +1,664 @@
+#include "app/MainForm.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QScrollArea>
+#include <QStringListModel>
+#include <QTabWidget>
+#include <QTableView>
+
+#include "app/RenderWindow.h"
+#include "app/ScaleForms.h"
+#include "app/SelectFolderForm.h"
+#include "app/ShellServices.h"
+#include "core/Global.h"
+#include "core/KeyHandler.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Device.h"
+#include "platform/gfx/TextRenderer.h"
+#include "platform/gfx/Texture.h"
+#include "platform/input/Keyboard.h"
+#include "platform/timing/Clock.h"
+#include "platform/timing/FrameTimer.h"
+
+namespace {
+
+// The tool strip in strip order: object name and caption.
+struct ToolButtonInfo {
+  const char* Name;
+  const char* Caption;
+};
+constexpr ToolButtonInfo kToolButtons[] = {
+    {"DisplayButton", "Display"},       {"SaveMapButton", "Save Map"},     {"FullscreenButton", "Full Screen"},
+    {"ScreeenSetButton", "Scale"},      {"AvatarButton1", "Avatar"},       {"ChairButton1", "Chair"},
+    {"DropMobButton1", "Mob"},          {"DropNpcButton1", "Npc"},         {"TamingMobButton", "Mount"},
+    {"CashButton", "Cash Effect"},      {"MorphButton", "Morph"},          {"DamageButton", "Damage Skin"},
+    {"PicInfoButton", "Obj Info"},      {"MedalButton", "Medal"},          {"NickNameButton", "Title"},
+    {"LabelRingButton", "Ring"},        {"PetButton", "Pet"},              {"FamiliarButton", "Familiar"},
+    {"SkillButton", "Skill"},           {"AndroidButton", "Android"},      {"OptionButton", "Options"},
+    {"ConsumeButton", "Consume"},       {"CashButton2", "Cash"},           {"EtcButton", "Etc"},
+    {"PlayActionButton", "Actions"},    {"TotemEffectButton", "Totem Eff"}, {"SoulEffectButton", "Soul Effect"},
+    {"ReactorButton", "Reactor"},       {"ChatRingButton", "Chat Ring"},   {"EffectRingButton", "Effect Ring"},
+};
+
+constexpr int kLeftColumn = 8;
+constexpr int kLeftWidth = 204;
+constexpr int kListTop = 254;
+constexpr int kBottomPanelHeight = 18;
+constexpr gfx::Color kClearColor = 0xFFFFC800u;
+
+std::vector<TSize> ScreenSizes() {
+  std::vector<TSize> sizes;
+  for (QScreen* screen : QGuiApplication::screens()) {
+    const QSize size = screen->size();
+    sizes.push_back({size.width(), size.height()});
+  }
+  return sizes;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(TMainFormServices Services, QWidget* Parent) : QMainWindow(Parent), FServices(std::move(Services)) {
+  if (!FServices.Messages) {
+    FOwnMessages = std::make_unique<TQtMessageBoxes>();
+    FServices.Messages = FOwnMessages.get();
+  }
+  if (!FServices.FolderBrowser) {
+    FOwnBrowser = std::make_unique<TQtFolderBrowser>();
+    FServices.FolderBrowser = FOwnBrowser.get();
+  }
+  timing::Clock& clock = FServices.Clock ? *FServices.Clock : timing::ProcessClock();
+  FKeyboard = std::make_unique<input::KeyboardState>();
+  FKeyboardFilter = std::make_unique<input::KeyboardFilter>(*FKeyboard);
+  // The main window previews every key of its own controls (Esc in full screen, Alt, the chat line).
+  // The game keyboard's filter goes in last so that it runs first and sees every key, the
+  // swallowed Alt included.
+  qApp->installEventFilter(this);
+  qApp->installEventFilter(FKeyboardFilter.get());
+  FFrameTimer = std::make_unique<timing::FrameTimer>(&clock);
+  FFrameLoop = std::make_unique<TFrameLoop>(clock, *FKeyboard);
+  TSceneHooks& scene = FFrameLoop->Hooks();
+  scene.GetWorld = [this] { return FWorld; };
+  scene.SetWorld = [this](TCameraPoint p) { FWorld = p; };
+  scene.Present = [this](const std::function<void()>& render) { Present(render); };
+
+  setWindowTitle(QString::fromLatin1(Caption));
+  setMaximumSize(5000, 5000);
+  BuildControls();
+}
+
+TMainForm::~TMainForm() {
+  qApp->removeEventFilter(this);
+  qApp->removeEventFilter(FKeyboardFilter.get());
+  FFrameTimer->SetEnabled(false);
+  FTextRenderer.reset();
+  gfx::DestroyTexture(FScreenTarget);
+  FArchives.Clear();
+}
+
+TSceneHooks& TMainForm::SceneHooks() { return FFrameLoop->Hooks(); }
+
+QPushButton* TMainForm::ToolButton(const QString& Caption) const {
+  for (QPushButton* button : FToolButtons) {
+    if (button->text() == Caption) return button;
+  }
+  return nullptr;
+}
+
+void TMainForm::BuildControls() {
+  FCentral = new QWidget(this);
+  setCentralWidget(FCentral);
+
+  FComboKey = new QComboBox(FCentral);
+  FComboKey->setObjectName(QStringLiteral("ComboKey"));
+  FComboKey->addItems({QStringLiteral("ZRA/ZRB/ZRC(new)"), QStringLiteral("ZRA(old)"), QStringLiteral("ZRD/ZRB(old)")});
+  FComboKey->setCurrentIndex(0);
+  FComboKey->setGeometry(kLeftColumn, 8, kLeftWidth - 4, 22);
+  QObject::connect(FComboKey, &QComboBox::currentIndexChanged, this, [this](int index) {
+    Guarded(FServices.Messages, this, [index] {
+      if (index >= 0 && index < static_cast<int>(ArchiveFormat::EditionIVs.size())) {
+        ArchiveKeyIV = ArchiveFormat::EditionIVs[index];
+      }
+    });
+  });
+
+  FLabel2 = new QLabel(QStringLiteral("KZ Folder"), FCentral);
+  FLabel2->setGeometry(kLeftColumn, 38, 100, 18);
+  FOpenKZFolder = new QPushButton(QStringLiteral("..."), FCentral);
+  FOpenKZFolder->setObjectName(QStringLiteral("OpenKZFolder"));
+  FOpenKZFolder->setGeometry(kLeftColumn + 142, 35, 58, 24);
+  QObject::connect(FOpenKZFolder, &QPushButton::clicked, this, [this] {
+    Guarded(FServices.Messages, this, [this] {
+      FSelectFolderForm->show();
+      FSelectFolderForm->raise();
+      ClearActiveControl();
+    });
+  });
+
+  FShape2 = new QFrame(FCentral);
+  FShape2->setFrameShape(QFrame::Box);
+  FShape2->setGeometry(kLeftColumn, 64, 200, 124);
+  FImage1 = new QLabel(FShape2);
+  FImage1->setObjectName(QStringLiteral("Image1"));
+  FImage1->setGeometry(1, 1, 198, 122);
+  FImage1->setScaledContents(true);
+
+  FLoadMapButton = new QPushButton(QStringLiteral("LOAD MAP"), FCentral);
+  FLoadMapButton->setObjectName(QStringLiteral("LoadMapButton"));
+  FLoadMapButton->setGeometry(kLeftColumn, 194, 200, 28);
+  FLoadMapButton->setEnabled(false);
+  QObject::connect(FLoadMapButton, &QPushButton::clicked, this,
+                   [this] { Guarded(FServices.Messages, this, [this] { LoadCurrentMap(); }); });
+
+  FLabel1 = new QLabel(QStringLiteral("Search"), FCentral);
+  FLabel1->setGeometry(kLeftColumn, 229, 50, 18);
+  FSearchMapEdit = new QLineEdit(FCentral);
+  FSearchMapEdit->setObjectName(QStringLiteral("SearchMapEdit"));
+  FSearchMapEdit->setGeometry(kLeftColumn + 52, 226, 148, 22);
+  FSearchMapEdit->setEnabled(false);
+  QObject::connect(FSearchMapEdit, &QLineEdit::textChanged, this,
+                   [this] { Guarded(FServices.Messages, this, [this] { ApplySearch(); }); });
+
+  FPageControl1 = new QTabWidget(FCentral);
+  FPageControl1->setObjectName(QStringLiteral("PageControl1"));
+  FGridModel = new QStringListModel(this);
+  FGrid = new QTableView();
+  FGrid->setObjectName(QStringLiteral("Grid"));
+  FGrid->setModel(FGridModel);
+  FGrid->horizontalHeader()->hide();
+  FGrid->verticalHeader()->hide();
+  FGrid->setColumnWidth(0, 180);
+  FGrid->verticalHeader()->setDefaultSectionSize(15);
+  FGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+  FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  QObject::connect(FGrid, &QTableView::clicked, this, [this](const QModelIndex& index) {
+    Guarded(FServices.Messages, this, [this, &index] { ChooseMap(index.data().toString().toStdString()); });
+  });
+  FWorldMapGrid = new QTableView();
+  FWorldMapGrid->setObjectName(QStringLiteral("WorldMapGrid"));
+  FWorldMapGrid->horizontalHeader()->hide();
+  FWorldMapGrid->verticalHeader()->hide();
+  FWorldMapGrid->verticalHeader()->setDefaultSectionSize(17);
+  FPageControl1->addTab(FGrid, QStringLiteral("Map"));
+  FPageControl1->addTab(FWorldMapGrid, QStringLiteral("World Map"));
+  FPageControl1->setEnabled(false);
+  QObject::connect(FPageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+    // The world map's window is its own form; here only LOAD MAP follows the tab.
+    FLoadMapButton->setEnabled(index == 0 && !FMapRows.empty());
+  });
+  FLoadingLabel = new QLabel(QStringLiteral("Loading..."), FGrid);
+  QFont loadingFont = FLoadingLabel->font();
+  loadingFont.setPixelSize(20);
+  FLoadingLabel->setFont(loadingFont);
+  FLoadingLabel->setStyleSheet(QStringLiteral("color: black"));
+  FLoadingLabel->setGeometry(20, 100, 160, 28);
+  FLoadingLabel->hide();
+
+  FGroupBox2 = new QFrame(FCentral);
+  FGroupBox2->setObjectName(QStringLiteral("AdvGroupBox2"));
+  auto* label5 = new QLabel(QStringLiteral("Mode"), FGroupBox2);
+  label5->setGeometry(6, 6, 40, 18);
+  FComboBox2 = new QComboBox(FGroupBox2);
+  FComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+  FComboBox2->addItems({QStringLiteral("Play Mode"), QStringLiteral("Viewer Mode")});
+  FComboBox2->setGeometry(48, 4, 120, 22);
+  QObject::connect(FComboBox2, &QComboBox::currentIndexChanged, this, [this](int index) {
+    ViewMode = index == 1 ? 1 : 0;
+    ClearActiveControl();
+  });
+  auto* label4 = new QLabel(QStringLiteral("Size"), FGroupBox2);
+  label4->setGeometry(6, 34, 40, 18);
+  FComboBox1 = new QComboBox(FGroupBox2);
+  FComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+  FComboBox1->setGeometry(48, 32, 120, 22);
+  QObject::connect(FComboBox1, &QComboBox::textActivated, this, [this](const QString& text) {
+    Guarded(FServices.Messages, this, [this, &text] { ApplyDisplaySize(text.toStdString()); });
+  });
+
+  FToolStrip = new QScrollArea(FGroupBox2);
+  FToolStrip->setObjectName(QStringLiteral("scScrollPanel1"));
+  FToolStrip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FToolStrip->setFrameShape(QFrame::NoFrame);
+  auto* strip = new QWidget();
+  int x = 0;
+  for (const ToolButtonInfo& info : kToolButtons) {
+    auto* button = new QPushButton(QString::fromLatin1(info.Caption), strip);
+    button->setObjectName(QString::fromLatin1(info.Name));
+    const int width = std::max(56, button->fontMetrics().horizontalAdvance(button->text()) + 16);
+    button->setGeometry(x, 0, width, 50);
+    button->setEnabled(false);
+    button->setFocusPolicy(Qt::NoFocus);
+    x += width + 2;
+    FToolButtons.push_back(button);
+  }
+  strip->setFixedSize(x, 50);
+  FToolStrip->setWidget(strip);
+
+  FShape1 = new QFrame(FCentral);
+  FShape1->setFrameShape(QFrame::Box);
+  FRenderForm = new TRenderForm(FCentral);
+  FRenderForm->setObjectName(QStringLiteral("RenderForm"));
+  FRenderForm->OnResized = [this] { OnRenderResized(); };
+  FRenderForm->OnMouseDown = [this](QMouseEvent*) {
+    if (FHooks.RenderMouseDown) Guarded(FServices.Messages, this, [this] { FHooks.RenderMouseDown(); });
+  };
+  FRenderForm->OnMouseUp = [this](QMouseEvent*) {
+    if (FHooks.RenderMouseUp) Guarded(FServices.Messages, this, [this] { FHooks.RenderMouseUp(); });
+  };
+
+  FToolPanel = new QPushButton(QStringLiteral("Brackenmoor"), FCentral);
+  FToolPanel->setObjectName(QStringLiteral("AdvToolPanel1"));
+  FToolPanel->setFlat(true);
+  FToolPanel->setFocusPolicy(Qt::NoFocus);
+  QObject::connect(FToolPanel, &QPushButton::clicked, this, [this] { ClearActiveControl(); });
+
+  // Tool strip: the buttons whose forms are part of this window.
+  QObject::connect(ToolButton(QStringLiteral("Full Screen")), &QPushButton::clicked, this,
+                   [this] { Guarded(FServices.Messages, this, [this] { EnterFullScreen(); }); });
+  QObject::connect(ToolButton(QStringLiteral("Scale")), &QPushButton::clicked, this, [this] {
+    FScaleForm->show();
+    FScaleForm->raise();
+  });
+  QObject::connect(ToolButton(QStringLiteral("Options")), &QPushButton::clicked, this, [this] {
+    FOptionsForm->show();
+    FOptionsForm->raise();
+  });
+
+  // Dialogs.
+  FSelectFolderForm = new TSelectFolderForm(*FServices.FolderBrowser, *FServices.Messages, this);
+  if (!FServices.FolderListPath.empty()) FSelectFolderForm->SetListPath(FServices.FolderListPath);
+  FSelectFolderForm->OnOpenFolder = [this](const std::string& folder) { OpenGameFolder(folder); };
+  FScaleForm = new TSetScreenForm(this);
+  FScaleForm->OnPreset = [this](int tag) { Guarded(FServices.Messages, this, [this, tag] { ApplyScalePreset(tag); }); };
+  FOptionsForm = new TOptionsForm(this);
+  FOptionsForm->OnMute = [this](bool muted) {
+    if (FHooks.SetMusicMuted) Guarded(FServices.Messages, this, [this, muted] { FHooks.SetMusicMuted(muted); });
+  };
+
+  LayoutFor({DisplaySize.X, DisplaySize.Y});
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (FSetUpDone) return;
+  FSetUpDone = true;
+  Guarded(FServices.Messages, this, [this] { SetUp(); });
+}
+
+void TMainForm::SetUp() {
+  std::srand(static_cast<unsigned>(std::random_device{}()));
+  DisplaySize = TPoint{1024, 768};
+  ViewMode = 0;
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    FMonitorSize = {screen->size().width(), screen->size().height()};
+  }
+  FFrameTimer->SetEnabled(false);
+  FFrameTimer->SetTimerEvent([this] { RunFrame(); });
+  FFrameTimer->SetSpeed(60);
+  FFrameTimer->SetMaxFrameRate(4000);
+  ArchiveKeyIV = 0;
+  for (const char* name : {"FreeSounds", "DropMobTicks", "aaa"}) {
+    if (!TimerTicks.count(name)) TTimers::AddTimer(name);
+  }
+  const std::vector<TSize> modes = FServices.DisplayModes.empty() ? ScreenSizes() : FServices.DisplayModes;
+  const std::vector<std::string> sizes = BuildDisplaySizeList(modes);
+  FComboBox1->clear();
+  for (const std::string& size : sizes) FComboBox1->addItem(QString::fromStdString(size));
+  FComboBox1->setCurrentIndex(InitialDisplaySizeIndex);
+  ApplyDisplaySize(FComboBox1->currentText().toStdString());
+}
+
+void TMainForm::SetFixedClient(TSize Size) {
+  setMinimumSize(Size.Width, Size.Height);
+  setMaximumSize(Size.Width, Size.Height);
+  resize(Size.Width, Size.Height);
+}
+
+void TMainForm::LayoutFor(TSize RenderSize) {
+  const TMainLayout layout = MainLayoutFor(RenderSize);
+  FRenderForm->setGeometry(TMainLayout::RenderLeft, TMainLayout::RenderTop, RenderSize.Width, RenderSize.Height);
+  FShape1->setGeometry(TMainLayout::RenderLeft - 2, TMainLayout::RenderTop - 2, layout.Frame.Width, layout.Frame.Height);
+  FGroupBox2->setGeometry(TMainLayout::RenderLeft, 0, layout.GroupBoxWidth, TMainLayout::RenderTop - 4);
+  FToolStrip->setGeometry(176, 2, std::max(0, layout.GroupBoxWidth - 180), TMainLayout::RenderTop - 8);
+  FPageControl1->setGeometry(kLeftColumn, kListTop, kLeftWidth, std::max(0, layout.PageHeight));
+  FToolPanel->setGeometry(0, layout.MainClient.Height - kBottomPanelHeight, layout.MainClient.Width, kBottomPanelHeight);
+  SetFixedClient(layout.MainClient);
+}
+
+void TMainForm::CentreOnScreen() {
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+  }
+}
+
+void TMainForm::ClearActiveControl() {
+  if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() == this) focus->clearFocus();
+  setFocus();
+}
+
+void TMainForm::ApplyDisplaySize(const std::string& Text) {
+  const auto size = ParseDisplaySize(Text);
+  if (!size) return;
+  if (FFullScreen) {
+    FFullScreen = false;
+    showNormal();
+  }
+  const int entry = FComboBox1->findText(QString::fromStdString(Text));
+  if (entry >= 0 && entry != FComboBox1->currentIndex()) {
+    const QSignalBlocker block(FComboBox1);
+    FComboBox1->setCurrentIndex(entry);
+  }
+  DisplaySize = TPoint{size->Width, size->Height};
+  LayoutFor(*size);
+  if (FHooks.SetEngineVisibleSize) FHooks.SetEngineVisibleSize(*size);
+  FFrameLoop->SetDisplaySize(size->Width, size->Height);
+  FDisplayOffsetY = DisplayOffsetYFor(size->Height);
+  if (FHooks.DisplaySizeChanged) FHooks.DisplaySizeChanged(*size, FDisplayOffsetY);
+  CentreOnScreen();
+  FRenderMode = 0;
+  ClearActiveControl();
+}
+
+void TMainForm::ApplyScalePreset(int Tag) {
+  if (Tag < 0 || Tag >= static_cast<int>(ScalePresets.size())) return;
+  const TScalePreset& preset = ScalePresets[Tag];
+  if (FFullScreen) {
+    FFullScreen = false;
+    showNormal();
+  }
+  DisplaySize = TPoint{preset.Game.Width, preset.Game.Height};
+  LayoutFor(preset.Window);
+  if (FHooks.SetEngineVisibleSize) FHooks.SetEngineVisibleSize(preset.Game);
+  FFrameLoop->SetDisplaySize(preset.Game.Width, preset.Game.Height);
+  FDisplayOffsetY = DisplayOffsetYFor(preset.Game.Height);
+  if (FHooks.DisplaySizeChanged) FHooks.DisplaySizeChanged(preset.Game, FDisplayOffsetY);
+  CentreOnScreen();
+  FRenderMode = 1;
+}
+
+void TMainForm::EnterFullScreen() {
+  if (QGuiApplication::screens().isEmpty() || FMonitorSize.Width <= 0) return;
+  FFullScreen = true;
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  showFullScreen();
+  FRenderForm->setGeometry(0, 0, FMonitorSize.Width, FMonitorSize.Height);
+  FRenderForm->raise();
+  FRenderMode = 2;
+  ClearActiveControl();
+}
+
+void TMainForm::LeaveFullScreen() {
+  if (!FFullScreen) return;
+  FFullScreen = false;
+  showNormal();
+  LayoutFor({DisplaySize.X, DisplaySize.Y});
+  CentreOnScreen();
+  FRenderMode = 0;
+}
+
+void TMainForm::SetEditionEnabled(bool Enabled) { FComboKey->setEnabled(Enabled); }
+
+void TMainForm::SetFolderControlsEnabled(bool Enabled) {
+  FLoadMapButton->setEnabled(Enabled && FPageControl1->currentIndex() == 0);
+  FSearchMapEdit->setEnabled(Enabled);
+  FPageControl1->setEnabled(Enabled);
+  FGrid->setEnabled(Enabled);
+}
+
+void TMainForm::FillMapList(const std::vector<std::string>& Rows) {
+  QStringList list;
+  list.reserve(static_cast<qsizetype>(Rows.size()));
+  for (const std::string& row : Rows) list.push_back(QString::fromStdString(row));
+  FGridModel->setStringList(list);
+  FGrid->setColumnWidth(0, 180);
+}
+
+std::vector<std::string> TMainForm::ShownMapRows() const {
+  std::vector<std::string> rows;
+  for (const QString& row : FGridModel->stringList()) rows.push_back(row.toStdString());
+  return rows;
+}
+
+void TMainForm::ApplySearch() { FillMapList(FilterMapList(FMapRows, FSearchMapEdit->text().toStdString())); }
+
+bool TMainForm::OpenGameFolder(const std::string& Folder) {
+  // The old folder goes first: list, archives and decisions.
+  FMapRows.clear();
+  FillMapList({});
+  FMapNames.clear();
+  FMiniMap = {};
+  FImage1->clear();
+  FArchives.Clear();
+  FSettings = {};
+  KoreanData = false;
+  SetFolderControlsEnabled(false);
+  FLoadingLabel->show();
+  FLoadingLabel->repaint();
+  GameFolder = Folder;
+  const bool opened = Guarded(FServices.Messages, this, [&] {
+    try {
+      FSettings = OpenGameArchives(Folder, FArchives);
+      KoreanData = FSettings.KoreanData;
+      if (FHooks.LoadEffectLists) FHooks.LoadEffectLists(FArchives);
+      FMapNames = BuildMapNames(*FArchives.StringArchive);
+      FMapRows = BuildMapList(FArchives, FSettings, FMapNames);
+    } catch (...) {
+      // Keep no half-open set.
+      FArchives.Clear();
+      FSettings = {};
+      FMapNames.clear();
+      FMapRows.clear();
+      KoreanData = false;
+      throw;
+    }
+  });
+  FLoadingLabel->hide();
+  if (!opened) return false;
+  FSearchMapEdit->blockSignals(true);
+  FSearchMapEdit->clear();
+  FSearchMapEdit->blockSignals(false);
+  FillMapList(FMapRows);
+  SetFolderControlsEnabled(true);
+  return true;
+}
+
+void TMainForm::ChooseMap(const std::string& RowText) {
+  const std::string id = RowText.substr(0, 9);
+  FCurrentMapID = ResolveMapLink(FArchives, FSettings, id);
+  FImage1->clear();
+  FMiniMapSize = {};
+  FMiniMap = FindMiniMap(FArchives, FSettings, FCurrentMapID);
+  if (!FMiniMap.HasMiniMap) return;
+  if (FMiniMap.Canvas && FHooks.DecodeCanvas) {
+    const QImage picture = FHooks.DecodeCanvas(FMiniMap.Canvas);
+    if (!picture.isNull()) {
+      FImage1->setPixmap(QPixmap::fromImage(picture));
+      FMiniMapSize = {picture.width(), picture.height()};
+    }
+  }
+}
+
+void TMainForm::LoadCurrentMap() {
+  if (FCurrentMapID.empty()) return;
+  FFrameTimer->SetEnabled(false);
+  if (FHooks.LoadMap) FHooks.LoadMap(FCurrentMapID);
+  const TCameraPoint spawn = FHooks.SpawnPoint ? FHooks.SpawnPoint().value_or(TCameraPoint{}) : TCameraPoint{};
+  if (FHooks.PlaceAvatar) FHooks.PlaceAvatar(spawn);
+  TSceneHooks& scene = FFrameLoop->Hooks();
+  TCameraPoint camera{spawn.X - DisplaySize.X / 2.0, spawn.Y - DisplaySize.Y / 2.0 - 100};
+  if (scene.MapBounds) {
+    if (const auto bounds = scene.MapBounds()) camera = ClampCamera(camera, *bounds, DisplaySize.X, DisplaySize.Y);
+  }
+  if (scene.SetWorld) scene.SetWorld(camera);
+  FLoadedMapID = FCurrentMapID;
+  FFrameTimer->SetEnabled(true);
+  if (!FFirstLoadDone) {
+    FFirstLoadDone = true;
+    // Only the buttons whose forms exist can open anything.
+    for (const char* caption : {"Full Screen", "Scale", "Options"}) ToolButton(QString::fromLatin1(caption))->setEnabled(true);
+    FOpenKZFolder->setEnabled(false);
+    SetEditionEnabled(false);
+  }
+  const TSceneDisplay* display = scene.Display ? scene.Display() : nullptr;
+  if (display && display->UIStyle == 3 && display->ShowUI) FRenderForm->setCursor(Qt::BlankCursor);
+  OnRenderResized();
+  ClearActiveControl();
+}
+
+void TMainForm::OnRenderResized() {
+  if (FHooks.LayoutInGameWindows) Guarded(FServices.Messages, this, [this] { FHooks.LayoutInGameWindows(); });
+}
+
+std::vector<std::uint32_t> TMainForm::CheckerPixels() {
+  constexpr int kSize = 512;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kSize) * kSize);
+  for (int i = 0; i < kSize; ++i) {
+    for (int j = 0; j < kSize; ++j) {
+      const bool border = i == 0 || j == 0 || i == kSize - 1 || j == kSize - 1;
+      const bool white = border || ((j / 8 + i / 8) % 2 == 1);
+      pixels[static_cast<std::size_t>(i) * kSize + j] = white ? 0xFFFFFFFFu : 0xFFCDCDCDu;
+    }
+  }
+  return pixels;
+}
+
+void TMainForm::RunFrame() {
+  try {
+    FFrameLoop->Frame();
+  } catch (const std::exception& e) {
+    ReportFrameError(e.what());
+  } catch (...) {
+    ReportFrameError("Unknown error in the frame loop");
+  }
+}
+
+void TMainForm::ReportFrameError(const std::string& Text) {
+  if (Text != FLastFrameError) {
+    FLastFrameError = Text;
+    qWarning("Frame: %s", Text.c_str());
+  }
+  if (FFrameErrorShown) return;
+  FFrameErrorShown = true;
+  // The box runs its own event loop, in which further frames may run; they only log.
+  FServices.Messages->Error(this, Text);
+}
+
+void TMainForm::Present(const std::function<void()>& RenderScene) {
+  gfx::Device& device = FRenderForm->Device();
+  if (!device.MakeCurrent()) return;
+  if (!FGraphicsReady) {
+    FGraphicsReady = true;
+    FGameCanvas.Init(device);
+    if (FGameCanvas.Handle()) {
+      FTextRenderer = std::make_unique<gfx::TextRenderer>(*FGameCanvas.Handle());
+      FTextRenderer->SetFont("Segoe UI", 12);
+    }
+    FFrameLoop->SetDrawTargets(FGameCanvas.Handle(), FTextRenderer.get());
+  }
+  gfx::Canvas* canvas = FGameCanvas.Handle();
+  if (!canvas) return;
+  const TSize display{DisplaySize.X, DisplaySize.Y};
+  if (FRenderMode == 0) {
+    device.BeginFrame();
+    device.Clear(kClearColor);
+    canvas->Begin();
+    RenderScene();
+    DrawScanlines();
+    canvas->End();
+    device.EndFrame();
+    return;
+  }
+  if (!FScreenTarget || !(FScreenTargetSize == display)) {
+    gfx::DestroyTexture(FScreenTarget);
+    FScreenTarget = gfx::CreateTexture(display.Width, display.Height, gfx::TextureKind::RenderTarget);
+    FScreenTargetSize = display;
+  }
+  gfx::ClearTexture(FScreenTarget);
+  gfx::BeginRenderToTexture(FScreenTarget);
+  canvas->Begin();
+  RenderScene();
+  canvas->End();
+  gfx::EndRenderToTexture();
+  device.BeginFrame();
+  device.Clear(FRenderMode == 2 ? kClearColor : 0u);
+  canvas->Begin();
+  const float width = FRenderMode == 2 ? static_cast<float>(FMonitorSize.Width) : static_cast<float>(FRenderForm->width());
+  const float height = FRenderMode == 2 ? static_cast<float>(FMonitorSize.Height) : static_cast<float>(FRenderForm->height());
+  FGameCanvas.DrawStretch(FScreenTarget, 0, 0, width, height, gfx::kBlendNormal);
+  DrawScanlines();
+  canvas->End();
+  device.EndFrame();
+}
+
+void TMainForm::DrawScanlines() {
+  if (!FScaleForm->ScanlineChecked()) return;
+  FScaleForm->EnsureScanlineTexture();
+  FGameCanvas.Draw(FScaleForm->ScanlineTexture(), 0, 0, gfx::kBlendMultiply);
+}
+
+QImage TMainForm::GrabRenderFrame() { return FRenderForm->grabFramebuffer(); }
+
+bool TMainForm::HandleMainKeyDown(QKeyEvent* Event) {
+  if (FFullScreen && Event->key() == Qt::Key_Escape) LeaveFullScreen();
+  if (Event->key() == Qt::Key_Alt) return true;
+  if (FHooks.ChatKeyDown && FHooks.ChatKeyDown(Event->key())) return true;
+  if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) && FHooks.ChatEnter) {
+    FHooks.ChatEnter();
+    return false;
+  }
+  if (FHooks.ChatKeyPress && !Event->text().isEmpty()) FHooks.ChatKeyPress(Event->text());
+  return false;
+}
+
+bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::KeyPress) {
+    auto* widget = qobject_cast<QWidget*>(Watched);
+    // Each key once: at the widget that has it, inside this window.
+    if (widget && widget->window() == this && widget == QApplication::focusWidget()) {
+      bool swallow = false;
+      Guarded(FServices.Messages, this, [&] { swallow = HandleMainKeyDown(static_cast<QKeyEvent*>(Event)); });
+      if (swallow) return true;
+    } else if (widget == this && !QApplication::focusWidget()) {
+      bool swallow = false;
+      Guarded(FServices.Messages, this, [&] { swallow = HandleMainKeyDown(static_cast<QKeyEvent*>(Event)); });
+      if (swallow) return true;
+    }
+  }
+  return QMainWindow::eventFilter(Watched, Event);
+}
+
+void TMainForm::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && !FFullScreen) {
+    FDragging = true;
+    FPressPoint = event->position().toPoint();
+  }
+  QMainWindow::mousePressEvent(event);
+}
+
+void TMainForm::mouseMoveEvent(QMouseEvent* event) {
+  if (FDragging) move(pos() + event->position().toPoint() - FPressPoint);
+  QMainWindow::mouseMoveEvent(event);
+}
+
+void TMainForm::mouseReleaseEvent(QMouseEvent* event) {
+  FDragging = false;
+  QMainWindow::mouseReleaseEvent(event);
+}

@@ -1,0 +1,29 @@
+// The program: the desktop forms and the message loop.
+#include <QApplication>
+#include <QSurfaceFormat>
+
+#include "app/MainForm.h"
+#include "core/BassHandler.h"
+#include "core/Global.h"
+
+int main(int argc, char** argv) {
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QSurfaceFormat format;
+  format.setVersion(3, 3);
+  format.setProfile(QSurfaceFormat::CoreProfile);
+  QSurfaceFormat::setDefaultFormat(format);
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Brackenmoor"));
+
+  InitializeGlobal();
+  InitBass();
+  int result = 0;
+  {
+    TMainForm mainForm;
+    mainForm.show();
+    result = QApplication::exec();
+  }
+  FinalizeGlobal();
+  FreeBass();
+  return result;
+}

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+#include "app/MainForm.h"
+#include "app/RenderWindow.h"
+#include "app/SelectFolderForm.h"
+#include "core/Global.h"
+#include "core/KeyHandler.h"
+#include "platform/input/Keyboard.h"
+#include "platform/timing/Clock.h"
+#include "platform/timing/FrameTimer.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/support/ArchiveKeyScope.h"
+#include "tests/support/TempDir.h"
+#include "tools/xqwrite/ArchiveWriter.h"
+#include "tools/xqwrite/ImgWriter.h"
+
+namespace {
+
+// A small game folder: every required archive, String with names, Map with two maps.
+void WriteGame(const std::filesystem::path& folder, bool withCharacter = true) {
+  auto emptyImg = xqwrite::BuildImg(xqwrite::ImgNode());
+  for (const char* name : {"String", "Map", "Mob", "Npc", "Sound", "Character", "Base", "UI", "Reactor", "Effect",
+                           "Skill", "Item", "Morph", "Etc"}) {
+    const std::string n = name;
+    if (n == "Character" && !withCharacter) continue;
+    xqwrite::ArchiveWriter w;
+    if (n == "String") {
+      xqwrite::ImgNode maps;
+      maps.Property("town").Property("100000000").String("mapName", "Market");
+      w.Root().AddFile("Map.img", xqwrite::BuildImg(maps));
+    } else if (n == "Map") {
+      auto& dir = w.Root().AddDir("Map").AddDir("Map1");
+      dir.AddFile("100000000.img", emptyImg);
+      dir.AddFile("101000000.img", emptyImg);
+    } else {
+      w.Root().AddFile("Placeholder.img", emptyImg);
+    }
+    // Lower-case names, as a copy from another system may have them.
+    std::string file = n + ".xq";
+    if (n == "Mob") file = "mob.xq";
+    w.WriteTo((folder / file).string());
+  }
+}
+
+class MainFormTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    TestApp();
+    TTimers::Create();
+    services.Messages = &messages;
+    services.FolderBrowser = &browser;
+    services.FolderListPath = listDir.File("FolderList.dat");
+    services.DisplayModes = {{1280, 1024}};
+  }
+
+  RecordingMessages messages;
+  FixedBrowser browser;
+  TempDir listDir;
+  TempDir game;
+  TMainFormServices services;
+  ArchiveKeyScope key{0};
+};
+
+TEST_F(MainFormTest, StartsWithItsControlsAndSizeList) {
+  TMainForm form(services);
+  form.show();
+  ASSERT_TRUE(WaitExposed(form));
+  EXPECT_EQ(form.windowTitle(), QString("Brackenmoor  v3.5"));
+  EXPECT_EQ(form.ComboKey()->count(), 3);
+  EXPECT_EQ(form.ComboKey()->itemText(0), "ZRA/ZRB/ZRC(new)");
+  EXPECT_EQ(form.ComboKey()->itemText(2), "ZRD/ZRB(old)");
+  EXPECT_EQ(form.ComboBox2()->itemText(1), "Viewer Mode");
+  EXPECT_EQ(form.ToolButtons().size(), 30u);
+  for (QPushButton* b : form.ToolButtons()) EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+  EXPECT_FALSE(form.LoadMapButton()->isEnabled());
+  EXPECT_FALSE(form.SearchMapEdit()->isEnabled());
+  EXPECT_FALSE(form.PageControl1()->isEnabled());
+  EXPECT_EQ(form.PageControl1()->tabText(1), "World Map");
+  EXPECT_FALSE(form.FrameTimer().Enabled());  // no frame before the first load
+
+  // One screen: its size, then the fixed list; the second entry is chosen.
+  EXPECT_EQ(form.ComboBox1()->count(), 24);
+  EXPECT_EQ(form.ComboBox1()->currentText(), "800X600");
+  EXPECT_EQ(DisplaySize.X, 800);
+  EXPECT_EQ(form.RenderForm()->size(), QSize(800, 600));
+  EXPECT_EQ(form.RenderForm()->pos(), QPoint(217, 78));
+  EXPECT_EQ(form.centralWidget()->size(), QSize(1032, 743));
+
+  form.ApplyDisplaySize("1280X720");
+  EXPECT_EQ(form.DisplayOffsetY(), 60);
+  EXPECT_EQ(form.RenderForm()->size(), QSize(1280, 720));
+  EXPECT_EQ(form.centralWidget()->size(), QSize(1512, 863));
+  form.ApplyScalePreset(0);
+  EXPECT_EQ(form.RenderMode(), 1);
+  EXPECT_EQ(DisplaySize.X, 800);
+  EXPECT_EQ(form.RenderForm()->size(), QSize(1024, 768));
+  form.ApplyDisplaySize("1024X768");
+  EXPECT_EQ(form.RenderMode(), 0);
+
+  // Showing again creates nothing again.
+  form.hide();
+  form.show();
+  EXPECT_EQ(form.ComboBox1()->count(), 24);
+  EXPECT_EQ(form.ComboBox1()->currentText(), "1024X768");
+
+  // The edition box sets the key vector.
+  form.ComboKey()->setCurrentIndex(1);
+  EXPECT_EQ(ArchiveKeyIV, ArchiveFormat::EditionIVs[1]);
+  form.ComboKey()->setCurrentIndex(0);
+  EXPECT_EQ(ArchiveKeyIV, 0u);
+}
+
+TEST_F(MainFormTest, OpeningAFolderFillsTheListAndLoadMapRunsFrames) {
+  WriteGame(game.Path());
+  TMainForm form(services);
+  form.show();
+  ASSERT_TRUE(WaitExposed(form));
+  form.ApplyDisplaySize("800X600");
+
+  // A folder without "String.xq": the message, nothing else.
+  TSelectFolderForm& dialog = *form.SelectFolderForm();
+  dialog.show();
+  EXPECT_FALSE(dialog.OpenFolder(listDir.Path().string()));
+  EXPECT_EQ(messages.infos, (std::vector<std::string>{"Wrong folder, XQ file could not be found"}));
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_TRUE(form.MapRows().empty());
+
+  // Through the browser.
+  browser.answer = game.Path().string();
+  dialog.SelectWithBrowser();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_TRUE(messages.errors.empty()) << messages.errors.front();
+  EXPECT_EQ(form.MapRows(), (std::vector<std::string>{"100000000  Market", "101000000"}));
+  EXPECT_TRUE(form.LoadMapButton()->isEnabled());
+  EXPECT_TRUE(form.SearchMapEdit()->isEnabled());
+  TRecentFolders saved;
+  saved.Load(services.FolderListPath);
+  EXPECT_EQ(saved.Folders(), (std::vector<std::string>{game.Path().string()}));
+
+  form.SearchMapEdit()->setText(" Market");
+  EXPECT_EQ(form.ShownMapRows(), (std::vector<std::string>{"100000000  Market"}));
+  form.SearchMapEdit()->setText("");
+  EXPECT_EQ(form.ShownMapRows().size(), 2u);
+
+  // LOAD MAP: the spawn point places the camera inside the map's bounds.
+  std::vector<std::string> loaded;
+  form.Hooks().LoadMap = [&](const std::string& id) { loaded.push_back(id); };
+  form.Hooks().SpawnPoint = [] { return std::optional<TCameraPoint>(TCameraPoint{1900, 300}); };
+  form.SceneHooks().MapBounds = [] { return std::optional<TMapBounds>(TMapBounds{-100, -500, 2000, 800}); };
+  form.ChooseMap("100000000  Market");
+  EXPECT_EQ(form.CurrentMapID(), "100000000");
+  EXPECT_FALSE(form.MapHasMiniMap());
+  form.LoadCurrentMap();
+  EXPECT_EQ(loaded, (std::vector<std::string>{"100000000"}));
+  EXPECT_EQ(form.LoadedMapID(), "100000000");
+  EXPECT_DOUBLE_EQ(form.World().X, 2000 - 800);  // right edge of the camera at the map's right bound
+  EXPECT_DOUBLE_EQ(form.World().Y, 300 - 300 - 100);
+  EXPECT_TRUE(form.FrameTimer().Enabled());
+  EXPECT_FALSE(form.ComboKey()->isEnabled());
+  EXPECT_FALSE(form.OpenKZFolder()->isEnabled());
+  EXPECT_TRUE(form.ToolButton("Full Screen")->isEnabled());
+
+  // Frames run on idle passes and draw the sky.
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_TRUE(form.RenderForm()->HasDrawn());
+  const QImage frame = form.GrabRenderFrame();
+  ASSERT_FALSE(frame.isNull());
+  const QColor sky = frame.pixelColor(frame.width() / 2, frame.height() / 2);
+  EXPECT_EQ(sky.red(), 0);
+  EXPECT_EQ(sky.green(), 200);
+  EXPECT_EQ(sky.blue(), 255);
+
+  // An exception in a frame is reported once and the loop goes on.
+  int frames = 0;
+  form.SceneHooks().DrawMainEngine = [&] {
+    ++frames;
+    throw std::runtime_error("broken sprite");
+  };
+  for (int i = 0; i < 10; ++i) form.RunFrame();
+  EXPECT_EQ(frames, 10);
+  EXPECT_EQ(messages.errors, (std::vector<std::string>{"broken sprite"}));
+}
+
+TEST_F(MainFormTest, MissingArchiveAndUnwritableListDoNotBreakTheShell) {
+  WriteGame(game.Path(), false);
+  TempDir good;
+  WriteGame(good.Path());
+  services.FolderListPath = listDir.File("missing-dir/FolderList.dat");
+  TMainForm form(services);
+  form.show();
+  ASSERT_TRUE(WaitExposed(form));
+
+  // A good folder opens although its list cannot be written.
+  EXPECT_TRUE(form.SelectFolderForm()->OpenFolder(good.Path().string()));
+  EXPECT_EQ(form.MapRows().size(), 2u);
+
+  // A required archive missing halfway: a clear message, no half-open set, controls off.
+  EXPECT_TRUE(form.SelectFolderForm()->OpenFolder(game.Path().string()));
+  ASSERT_EQ(messages.errors.size(), 1u);
+  EXPECT_NE(messages.errors[0].find("Character.xq"), std::string::npos);
+  EXPECT_EQ(form.Archives().StringArchive, nullptr);
+  EXPECT_TRUE(form.MapRows().empty());
+  EXPECT_FALSE(form.LoadMapButton()->isEnabled());
+  EXPECT_TRUE(form.OpenKZFolder()->isEnabled());
+
+  // The shell stays usable: the good folder opens again.
+  EXPECT_TRUE(form.SelectFolderForm()->OpenFolder(good.Path().string()));
+  EXPECT_EQ(form.MapRows().size(), 2u);
+  EXPECT_TRUE(form.LoadMapButton()->isEnabled());
+}
+
+TEST_F(MainFormTest, KeysReachTheGameKeyboardAndEscLeavesFullScreen) {
+  TMainForm form(services);
+  form.show();
+  ASSERT_TRUE(WaitExposed(form));
+  form.activateWindow();
+  form.SearchMapEdit()->setEnabled(true);
+  form.SearchMapEdit()->setFocus();
+  QApplication::processEvents();
+  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &form;
+
+  // Alt is swallowed by the form but still recorded as the jump key.
+  QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+  QApplication::sendEvent(target, &altDown);
+  EXPECT_TRUE(form.Keyboard().IsDownNow(input::key::LeftAlt));
+  QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+  QApplication::sendEvent(target, &altUp);
+  EXPECT_FALSE(form.Keyboard().IsDownNow(input::key::LeftAlt));
+
+  // Esc outside full screen changes nothing; in full screen it returns to the window.
+  const QSize before = form.RenderForm()->size();
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(target, &esc);
+  EXPECT_EQ(form.RenderForm()->size(), before);
+  form.EnterFullScreen();
+  EXPECT_EQ(form.RenderMode(), 2);
+  QWidget* fullTarget = QApplication::focusWidget() ? QApplication::focusWidget() : &form;
+  QKeyEvent esc2(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(fullTarget, &esc2);
+  EXPECT_EQ(form.RenderMode(), 0);
+  EXPECT_EQ(form.RenderForm()->size(), before);
+  EXPECT_EQ(form.RenderForm()->pos(), QPoint(217, 78));
+}
+
+}  // namespace
