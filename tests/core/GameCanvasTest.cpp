@@ -9,28 +9,10 @@
 #include <vector>
 
 #include "core/GameCanvas.h"
+#include "tests/support/GuiApp.h"
 
 namespace {
 
-// The GUI application the GL tests need, destroyed at the end of the run before static
-// destruction.
-class GuiApp : public ::testing::Environment {
-public:
-  static bool Ensure() {
-    if (auto* app = QCoreApplication::instance()) return qobject_cast<QGuiApplication*>(app);
-    static int argc = 1;
-    static char name[] = "test_core";
-    static char* argv[] = {name, nullptr};
-    auto env = std::make_unique<GuiApp>();
-    env->app_ = std::make_unique<QGuiApplication>(argc, argv);
-    ::testing::AddGlobalTestEnvironment(env.release());
-    return true;
-  }
-  void TearDown() override { app_.reset(); }
-
-private:
-  std::unique_ptr<QGuiApplication> app_;
-};
 
 const QRgb kGrey = qRgb(100, 100, 100);
 const QRgb kRed = qRgb(255, 0, 0);

@@ -10,27 +10,9 @@
 
 #include "core/PXT_Sprites.h"
 #include "core/XQIMGFile.h"
+#include "tests/support/GuiApp.h"
 
 namespace {
-
-// The GUI application the GL tests need, destroyed at the end of the run.
-class SpriteGuiApp : public ::testing::Environment {
-public:
-  static bool Ensure() {
-    if (auto* app = QCoreApplication::instance()) return qobject_cast<QGuiApplication*>(app);
-    static int argc = 1;
-    static char name[] = "test_core";
-    static char* argv[] = {name, nullptr};
-    auto env = std::make_unique<SpriteGuiApp>();
-    env->app_ = std::make_unique<QGuiApplication>(argc, argv);
-    ::testing::AddGlobalTestEnvironment(env.release());
-    return true;
-  }
-  void TearDown() override { app_.reset(); }
-
-private:
-  std::unique_ptr<QGuiApplication> app_;
-};
 
 const QRgb kGrey = qRgb(100, 100, 100);
 const QRgb kRed = qRgb(255, 0, 0);
@@ -40,7 +22,7 @@ const QRgb kWhite = qRgb(255, 255, 255);
 class SpriteDrawTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!SpriteGuiApp::Ensure()) GTEST_SKIP() << "another kind of Qt application is running";
+    if (!GuiApp::Ensure()) GTEST_SKIP() << "another kind of Qt application is running";
     device_ = gfx::Device::CreateOffscreen(1400, 800);
     ASSERT_NE(device_, nullptr) << "no OpenGL 3.3 core context";
     engine_ = std::make_unique<TSpriteEngine>();

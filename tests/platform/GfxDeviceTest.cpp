@@ -16,29 +16,10 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Texture.h"
+#include "tests/support/GuiApp.h"
 
 namespace {
 
-// The GUI application the GL tests need. It goes at the end of the test run, before static
-// destruction (its destructor needs Qt's font cache, which static destruction may already have
-// taken down).
-class GuiApp : public ::testing::Environment {
-public:
-  static bool Ensure() {
-    if (auto* app = QCoreApplication::instance()) return qobject_cast<QGuiApplication*>(app);
-    static int argc = 1;
-    static char name[] = "test_platform";
-    static char* argv[] = {name, nullptr};
-    auto env = std::make_unique<GuiApp>();
-    env->app_ = std::make_unique<QGuiApplication>(argc, argv);
-    ::testing::AddGlobalTestEnvironment(env.release());
-    return true;
-  }
-  void TearDown() override { app_.reset(); }
-
-private:
-  std::unique_ptr<QGuiApplication> app_;
-};
 
 ::testing::AssertionResult Near(QRgb actual, QRgb expected, int tolerance) {
   const int d[4] = {qRed(actual) - qRed(expected), qGreen(actual) - qGreen(expected),
