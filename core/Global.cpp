@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <chrono>
+#include <filesystem>
 #include <limits>
 
+#include "core/XQIMGFile.h"
 #include "platform/Error.h"
 
 TTimerTickDict TimerTicks;
@@ -18,6 +20,21 @@ double CameraY = 0, PrevCameraY = 0, CameraDeltaY = 0;
 TDataDict AvatarData;
 TDataDict DropData;
 
+std::unique_ptr<TXQArchive> MobArchive, Mob2Archive, Mob001Archive, NpcArchive, MapArchive, Map2Archive,
+    Map001Archive, Map002Archive, MorphArchive, StringArchive, SoundArchive, Sound2Archive, CharacterArchive,
+    BaseArchive, UIArchive, ReactorArchive, EffectArchive, SkillArchive, Skill001Archive, ItemArchive, EtcArchive;
+
+const std::array<const char*, ArchiveCount> ArchiveNames = {
+    "Mob",       "Mob2",      "Mob001", "Npc",       "Map",   "Map2",     "Map001",
+    "Map002",    "Morph",     "String", "Sound",     "Sound2", "Character", "Base",
+    "UI",        "Reactor",   "Effect", "Skill",     "Skill001", "Item",   "Etc",
+};
+
+TEntryDict ImageEntries;
+TEntryDict MapImageEntries;
+TTextureDict MapTextures;
+TTextureDict ImageTextures;
+
 namespace {
 
 std::function<std::uint32_t()>& TickSource() {
@@ -26,6 +43,13 @@ std::function<std::uint32_t()>& TickSource() {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+const std::array<std::unique_ptr<TXQArchive>*, ArchiveCount> ArchiveSlots = {
+    &MobArchive,    &Mob2Archive,   &Mob001Archive, &NpcArchive,       &MapArchive,      &Map2Archive,
+    &Map001Archive, &Map002Archive, &MorphArchive,  &StringArchive,    &SoundArchive,    &Sound2Archive,
+    &CharacterArchive, &BaseArchive, &UIArchive,    &ReactorArchive,   &EffectArchive,   &SkillArchive,
+    &Skill001Archive, &ItemArchive, &EtcArchive,
+};
 
 }  // namespace
 
@@ -132,9 +156,49 @@ std::string PadIDTo9(const std::string& Text) {
   }
 }
 
+std::unique_ptr<TXQArchive>& ArchiveObject(TArchiveKind Kind) {
+  return *ArchiveSlots.at(static_cast<std::size_t>(Kind));
+}
+
+void SetArchive(TArchiveKind Kind, std::unique_ptr<TXQArchive> Archive) {
+  ArchiveObject(Kind) = std::move(Archive);
+  InstallImgEntryLookup();
+}
+
+void OpenArchiveSet(const std::string& Folder, bool LoadToMem) {
+  std::array<std::unique_ptr<TXQArchive>, ArchiveCount> opened;
+  for (std::size_t i = 0; i < opened.size(); ++i) {
+    const std::filesystem::path file = std::filesystem::path(Folder) / (std::string(ArchiveNames[i]) + ".xq");
+    if (std::filesystem::is_regular_file(file)) opened[i] = std::make_unique<TXQArchive>(file.string(), LoadToMem);
+  }
+  for (std::size_t i = 0; i < opened.size(); ++i) *ArchiveSlots[i] = std::move(opened[i]);
+  InstallImgEntryLookup();
+}
+
+void ResetArchives() {
+  SetImgEntryLookup({});
+  for (auto* slot : ArchiveSlots) slot->reset();
+}
+
+void PlayArchiveSound(const std::string& ImgName, const std::string& NodePath) {
+  if (!SoundArchive) return;
+  TXQIMGFile* file = SoundArchive->GetImgFile(ImgName + ".img");
+  if (!file || !file->Root()) return;
+  TXQIMGEntry* node = file->Root()->Get(NodePath);
+  for (int hop = 0; hop < 2 && node && node->DataType() == tdtUOL; ++hop)
+    node = node->ParentNode() ? node->ParentNode()->Get(node->Text()) : nullptr;
+  if (!node || !node->Sound()) return;
+  const TMP3TolloSound& sound = *node->Sound();
+  auto handler = std::make_unique<TBassHandler>(SoundArchive->Reader().Stream(), sound.Offset(), sound.DataLength());
+  handler->Play();
+  SoundList.push_back(std::move(handler));
+}
+
 void InitializeGlobal() {
   TTimers::Create();
   SoundList.clear();
+  ImageEntries.clear();
+  MapImageEntries.clear();
   AvatarData.clear();
   DropData.clear();
 }
@@ -146,3 +210,10 @@ void FinalizeGlobal() {
   AvatarData.clear();
   DropData.clear();
 }
+
+gfx::Device* GameDevice = nullptr;
+TGameCanvas GameCanvas;
+gfx::TextRenderer* GameTextRenderer = nullptr;
+input::KeyboardState* GameKeyboard = nullptr;
+std::unique_ptr<TSpriteEngine> SpriteEngine;
+std::array<std::unique_ptr<TSpriteEngine>, 2> LayerEngines;

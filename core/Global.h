@@ -3,6 +3,7 @@
 // millisecond timers, and the id and text routines.
 #include <cstdint>
 #include <functional>
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,6 +13,9 @@
 
 #include "core/BassHandler.h"
 #include "core/PXT_TypesEx.h"
+#include "core/XQArchive.h"
+#include "core/XqUtils.h"
+#include "core/PXT_Sprites.h"
 
 // Tick count at which each named timer last fired; empty while it has not fired since registration.
 using TTimerTickDict = std::map<std::string, std::optional<std::uint32_t>>;
@@ -32,6 +36,39 @@ extern double CameraX, PrevCameraX, CameraDeltaX;
 extern double CameraY, PrevCameraY, CameraDeltaY;
 extern TDataDict AvatarData;
 extern TDataDict DropData;
+
+// The process-wide archives, none until a folder is opened (optional ones stay none when their file
+// is missing).
+extern std::unique_ptr<TXQArchive> MobArchive, Mob2Archive, Mob001Archive, NpcArchive, MapArchive, Map2Archive,
+    Map001Archive, Map002Archive, MorphArchive, StringArchive, SoundArchive, Sound2Archive, CharacterArchive,
+    BaseArchive, UIArchive, ReactorArchive, EffectArchive, SkillArchive, Skill001Archive, ItemArchive, EtcArchive;
+
+// The archives in the order above; ArchiveNames gives each one's bare name ("Mob", ..., "Etc"), its
+// file being that name plus ".xq".
+enum class TArchiveKind {
+  Mob, Mob2, Mob001, Npc, Map, Map2, Map001, Map002, Morph, String, Sound, Sound2, Character, Base, UI,
+  Reactor, Effect, Skill, Skill001, Item, Etc,
+};
+inline constexpr int ArchiveCount = 21;
+extern const std::array<const char*, ArchiveCount> ArchiveNames;
+std::unique_ptr<TXQArchive>& ArchiveObject(TArchiveKind Kind);
+// Puts Archive (none removes it) in place of the current one and makes links in property trees
+// resolve through the archive set.
+void SetArchive(TArchiveKind Kind, std::unique_ptr<TXQArchive> Archive);
+// Opens Folder/<name>.xq for every archive whose file exists; the others become none. The new set
+// replaces the current one only when every file opened (a malformed one fails with the archive's
+// error and leaves the current set as it was). Links then resolve through the set.
+void OpenArchiveSet(const std::string& Folder, bool LoadToMem = false);
+// Frees every archive and removes the link lookup. The caches must be emptied first: their nodes
+// belong to the archives.
+void ResetArchives();
+
+// The path caches (full path to node) and texture caches (canvas node to texture) of the long-lived
+// pictures (ImageEntries, ImageTextures) and of the current map (MapImageEntries, MapTextures).
+extern TEntryDict ImageEntries;
+extern TEntryDict MapImageEntries;
+extern TTextureDict MapTextures;
+extern TTextureDict ImageTextures;
 
 // The millisecond tick count (32-bit, wrapping) that the timers read. By default a monotonic clock;
 // tests replace it. An empty function restores the default.
@@ -64,9 +101,30 @@ std::string PadIDTo7(const std::string& Text);
 // Ids of 1, 5 and 7 characters padded with leading zeros to 9; 9 unchanged; any other length gives "".
 std::string PadIDTo9(const std::string& Text);
 
-// Start-up of this module: the timer table, then the sound list and the two animation data
-// dictionaries, all empty.
+// Plays the sound at NodePath in ImgName + ".img" of the Sound archive once (a link to a sound plays
+// its target) and adds its stream to SoundList; nothing when the archive, the .img, the node or its
+// sound is missing.
+void PlayArchiveSound(const std::string& ImgName, const std::string& NodePath);
+
+// Start-up of this module: the timer table, then the sound list, the two path caches and the two
+// animation data dictionaries, all empty.
 void InitializeGlobal();
 // Shut-down: frees the timer table and clears GameFolder; also frees the sounds still in flight (they
 // must go before the sound output closes) and the animation data.
 void FinalizeGlobal();
+
+// Scene objects, made by the main window's set-up and kept for the whole run.
+namespace gfx {
+class Device;
+class TextRenderer;
+}  // namespace gfx
+namespace input {
+class KeyboardState;
+}  // namespace input
+
+extern gfx::Device* GameDevice;                 // the render window's device; owned by the window
+extern TGameCanvas GameCanvas;                  // the canvas of every draw
+extern gfx::TextRenderer* GameTextRenderer;     // text drawing on GameCanvas; owned by the main window
+extern input::KeyboardState* GameKeyboard;      // read by the avatar once per step; owned by the shell
+extern std::unique_ptr<TSpriteEngine> SpriteEngine;                   // the scene's main engine
+extern std::array<std::unique_ptr<TSpriteEngine>, 2> LayerEngines;  // back and front layers

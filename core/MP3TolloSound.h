@@ -1,8 +1,10 @@
 #pragma once
 // The sound record of a sound node: where a sound's bytes lie in the archive.
 #include <cstdint>
+#include <memory>
 
 class TXQReader;
+class TMemoryStream;
 
 class TMP3TolloSound {
 public:
@@ -18,6 +20,11 @@ public:
   std::int64_t Offset() const { return FOffset; }
   // The archive's reader; not owned.
   TXQReader* XQReader() const { return FXQReader; }
+
+  // A copy of the sound's bytes, positioned at 0, owned by the caller. Without a reader it fails
+  // with "XQReader instance isn't active anymore"; bytes beyond the archive fail with the reader's
+  // error.
+  std::unique_ptr<TMemoryStream> Dump() const;
 
 protected:
   std::int32_t FDataLength;

@@ -1,10 +1,33 @@
 #include "tools/xqwrite/Seeds.h"
 
+#include "tools/xqwrite/CanvasEncoder.h"
 #include "tools/xqwrite/ImgWriter.h"
 
 namespace xqwrite {
 
 namespace {
+
+// Canvases of every pixel format in both block forms, and a sound, per edition.
+void AddCanvasSeeds(std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& seeds) {
+  for (std::uint32_t iv : ArchiveFormat::EditionIVs) {
+    const TKeyStream key = KeyFor(iv);
+    const TKeyStream* k = key.empty() ? nullptr : &key;
+    ImgNode root;
+    int n = 0;
+    for (std::int32_t format : {1, 257, 2, 513, 517, 1026, 2050}) {
+      const std::int32_t w = format == 517 ? 32 : 5, h = 3;
+      std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
+      for (std::size_t i = 0; i < px.size(); ++i) px[i] = 0x80000000u | static_cast<std::uint32_t>(i * 0x0A1B2C);
+      for (BlockForm form : {BlockForm::Zlib, BlockForm::Scrambled})
+        root.Canvas(std::to_string(n++), w, h, format, EncodeCanvas(format, w, h, px, form, k));
+    }
+    root.Sound("sound", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'});
+    ArchiveWriter w;
+    w.iv = iv;
+    w.Root().AddFile("Canvas.img", BuildImg(root, k));
+    seeds.emplace_back("Canvas-" + std::to_string(iv) + ".xq", w.Build());
+  }
+}
 
 // A mob-like property tree with every property tag and object kind, and links of every form.
 ImgNode MobImg() {
@@ -63,6 +86,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> SeedArchives() {
   }
   ArchiveWriter empty;
   seeds.emplace_back("Empty.xq", empty.Build());
+  AddCanvasSeeds(seeds);
   return seeds;
 }
 
