@@ -1,0 +1,494 @@
+// Map.xq: three maps and a linked one, their tile, object and background sets, and the portal
+// pictures. Ground is laid on the tile grid (90 x 60 cells), so footholds and tiles match.
+#include "Builders.h"
+#include "SampleGame.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace sample_game::detail {
+
+using sample_art::Picture;
+using xqwrite::ImgNode;
+
+namespace {
+
+constexpr int kCellW = 90;
+constexpr int kCellH = 60;
+constexpr int kMag = 4;  // mini map scale: 1 / 16
+
+// A small deterministic choice of a piece number from a position.
+int Pick(int x, int y, int count) {
+  const unsigned h = static_cast<unsigned>(x * 7919 + y * 104729 + 12345) * 2654435761u;
+  return static_cast<int>((h >> 16) % static_cast<unsigned>(count));
+}
+
+struct MapSpec {
+  std::string id;
+  int vrLeft, vrTop, vrRight, vrBottom;
+  std::string bgm;
+  bool town;
+};
+
+class MapBuilder {
+public:
+  explicit MapBuilder(const MapSpec& spec) : spec_(spec) {
+    info_ = &root_.Property("info");
+    back_ = &root_.Property("back");
+    life_ = &root_.Property("life");
+    for (int l = 0; l < 8; ++l) {
+      ImgNode& layer = root_.Property(std::to_string(l));
+      layers_[l].info = &layer.Property("info");
+      layers_[l].tile = &layer.Property("tile");
+      layers_[l].obj = &layer.Property("obj");
+    }
+    foothold_ = &root_.Property("foothold");
+    ladderRope_ = &root_.Property("ladderRope");
+    portal_ = &root_.Property("portal");
+
+    ImgNode& info = *info_;
+    info.Int("version", 10).Int("cloud", 0).Int("town", spec.town ? 1 : 0);
+    info.Int("returnMap", 999999999).Int("forcedReturn", 999999999).Double("mobRate", spec.town ? 0.0 : 1.0);
+    info.String("bgm", spec.bgm).String("mapMark", spec.town ? "Town" : "None").Int("fieldLimit", 0);
+    info.Int("VRTop", spec.vrTop).Int("VRLeft", spec.vrLeft).Int("VRBottom", spec.vrBottom).Int("VRRight", spec.vrRight);
+  }
+
+  // --- Ground ---------------------------------------------------------------------------------
+  // A ground profile from left to right: consecutive points form a floor (same y), a slope (one
+  // cell: dx 90, dy +-60) or a wall (same x). Walls close both ends up to VRTop. Tiles of TileSet
+  // fill the ground down to below VRBottom.
+  void Ground(int layer, const std::string& tileSet, std::vector<QPoint> pts) {
+    SetTileSet(layer, tileSet);
+    std::vector<QPoint> chain;
+    chain.push_back({pts.front().x(), spec_.vrTop});
+    chain.insert(chain.end(), pts.begin(), pts.end());
+    chain.push_back({pts.back().x(), spec_.vrTop});
+    Chain(layer, chain);
+
+    const int bottom = spec_.vrBottom + kCellH;
+    const auto Fill = [&](int x, int from) {
+      for (int y = from; y < bottom; y += kCellH) Tile(layer, "bsc", Pick(x, y, 5) < 4 ? 0 : 1 + Pick(y, x, 2), x, y);
+    };
+    // One cell of ground beyond each end wall, so nothing shows past the edges.
+    Fill(pts.front().x() - kCellW, pts.front().y());
+    Tile(layer, "enH0", 0, pts.front().x() - kCellW, pts.front().y());
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+      const QPoint a = pts[i], b = pts[i + 1];
+      if (a.y() == b.y()) {
+        for (int x = a.x(); x < b.x(); x += kCellW) {
+          Fill(x, a.y());
+          Tile(layer, "enH0", Pick(x, a.y(), 3), x, a.y());
+        }
+      } else if (a.x() == b.x()) {
+        const bool up = b.y() < a.y();
+        const int top = std::min(a.y(), b.y()), low = std::max(a.y(), b.y());
+        Tile(layer, "edU", up ? 0 : 1, a.x(), top);
+        for (int y = top; y < low; y += kCellH) Tile(layer, up ? "enV0" : "enV1", Pick(a.x(), y, 2), a.x(), y);
+      } else {
+        const bool down = b.y() > a.y();
+        const int top = std::min(a.y(), b.y());
+        Tile(layer, down ? "slLU" : "slRU", Pick(a.x(), top, 2), a.x(), top);
+        Fill(a.x(), top + kCellH);
+      }
+    }
+    Fill(pts.back().x(), pts.back().y());
+    Tile(layer, "enH0", 1, pts.back().x(), pts.back().y());
+    for (const QPoint& p : pts) ground_.push_back(p);
+  }
+
+  // A floating block of Columns cells with its surface at Y; its floor is a foothold of its own.
+  void Platform(int layer, const std::string& tileSet, int xl, int columns, int y, std::uint64_t seed) {
+    SetTileSet(layer, tileSet);
+    Chain(layer, {{xl, y}, {xl + columns * kCellW, y}});
+    for (const sample_art::TileRef& t : sample_art::BlockTiles(xl, columns, y, 1, true, seed)) Tile(layer, t.u, t.no, t.x, t.y);
+    platforms_.push_back(QLine(xl, y, xl + columns * kCellW, y));
+  }
+
+  // A ladder (l 1) or rope (l 0) from Y1 (top, on a foothold) to Y2, with its picture as an object
+  // of the same layer.
+  void Climb(int page, bool ladder, int x, int y1, int y2, int pictureNo) {
+    ImgNode& n = ladderRope_->Property(std::to_string(ladderRope_->Children().size() + 1));
+    n.Int("l", ladder ? 1 : 0).Int("uf", 1).Int("x", x).Int("y1", y1).Int("y2", y2).Int("page", page);
+    Obj(page, "moor", "climb", ladder ? "ladder" : "rope", std::to_string(pictureNo), x, y1 - 6, 5);
+  }
+
+  void Portal(const std::string& pn, int pt, int x, int y, const std::string& tm, const std::string& tn) {
+    ImgNode& n = portal_->Property(std::to_string(portal_->Children().size()));
+    n.String("pn", pn).Int("pt", pt).Int("x", x).Int("y", y).Int("tm", std::stoi(tm)).String("tn", tn);
+  }
+
+  ImgNode& Obj(int layer, const std::string& oS, const std::string& l0, const std::string& l1, const std::string& l2,
+               int x, int y, int z, int f = 0) {
+    ImgNode& objs = *layers_[layer].obj;
+    ImgNode& n = objs.Property(std::to_string(objs.Children().size()));
+    n.String("oS", oS).String("l0", l0).String("l1", l1).String("l2", l2);
+    n.Int("x", x).Int("y", y).Int("z", z).Int("f", f).Int("zM", 0);
+    return n;
+  }
+
+  // Background entry; Ani 1 names an animation under ani/.
+  ImgNode& Back(const std::string& bS, int no, int type, int x, int y, int rx, int ry, int cx = 0, int cy = 0,
+                int ani = 0, int front = 0, int f = 0) {
+    ImgNode& n = back_->Property(std::to_string(back_->Children().size()));
+    n.String("bS", bS).Int("no", no).Int("ani", ani).Int("type", type).Int("front", front).Int("f", f);
+    n.Int("x", x).Int("y", y).Int("rx", rx).Int("ry", ry).Int("cx", cx).Int("cy", cy).Int("a", 255);
+    return n;
+  }
+
+  void Mob(const std::string& id, int x, int cy, int rx0, int rx1, int f = 0) {
+    ImgNode& n = life_->Property(std::to_string(life_->Children().size()));
+    n.String("type", "m").String("id", id).Int("x", x).Int("y", cy - 2).Int("mobTime", 0).Int("f", f).Int("hide", 0);
+    n.Int("fh", 0).Int("cy", cy).Int("rx0", rx0).Int("rx1", rx1);
+  }
+
+  void Npc(const std::string& id, int x, int cy, int rx0, int rx1, int f = 0) {
+    ImgNode& n = life_->Property(std::to_string(life_->Children().size()));
+    n.String("type", "n").String("id", id).Int("x", x).Int("y", cy).Int("f", f).Int("fh", 0);
+    n.Int("cy", cy).Int("rx0", rx0).Int("rx1", rx1);
+  }
+
+  // The mini map: the map's extent at 1 / 16, with the ground drawn on it.
+  void MiniMap(const Edition& e, std::uint64_t seed) {
+    const int centerX = -spec_.vrLeft + 50, centerY = -spec_.vrTop + 50;
+    const int width = spec_.vrRight - spec_.vrLeft + 100;
+    const int height = spec_.vrBottom + centerY + 55;  // so that MapHeight - centerY - 55 = VRBottom
+    std::vector<QLine> lines;
+    const auto Scaled = [&](QPoint p) { return QPoint((p.x() + centerX) >> kMag, (p.y() + centerY) >> kMag); };
+    for (std::size_t i = 0; i + 1 < ground_.size(); ++i) lines.push_back(QLine(Scaled(ground_[i]), Scaled(ground_[i + 1])));
+    for (const QLine& l : platforms_) lines.push_back(QLine(Scaled(l.p1()), Scaled(l.p2())));
+    ImgNode& m = root_.Property("miniMap");
+    AddPicture(e, m, "canvas", sample_art::MiniMap(QSize(width >> kMag, height >> kMag), lines, seed), {kArgb4444});
+    m.Int("width", width).Int("height", height).Int("centerX", centerX).Int("centerY", centerY).Int("mag", kMag);
+  }
+
+  ImgNode& Root() { return root_; }
+
+private:
+  struct Layer {
+    ImgNode* info;
+    ImgNode* tile;
+    ImgNode* obj;
+    bool hasTileSet = false;
+  };
+
+  void SetTileSet(int layer, const std::string& tileSet) {
+    if (!layers_[layer].hasTileSet) layers_[layer].info->String("tS", tileSet);
+    layers_[layer].hasTileSet = true;
+  }
+
+  void Tile(int layer, const std::string& u, int no, int x, int y) {
+    ImgNode& tiles = *layers_[layer].tile;
+    tiles.Property(std::to_string(tiles.Children().size()))
+        .Int("x", x).Int("y", y).String("u", u).Int("no", no).Int("zM", 0);
+  }
+
+  // Footholds along Points in a new group of Layer, linked prev/next in drawing order.
+  void Chain(int layer, const std::vector<QPoint>& points) {
+    ImgNode* layerNode = nullptr;
+    for (const auto& child : foothold_->Children())
+      if (child->name == std::to_string(layer)) layerNode = child.get();
+    if (!layerNode) layerNode = &foothold_->Property(std::to_string(layer));
+    ImgNode& group = layerNode->Property(std::to_string(layerNode->Children().size() + 1));
+    const int first = nextFoothold_;
+    const int count = static_cast<int>(points.size()) - 1;
+    for (int i = 0; i < count; ++i) {
+      const int id = first + i;
+      group.Property(std::to_string(id))
+          .Int("x1", points[i].x()).Int("y1", points[i].y()).Int("x2", points[i + 1].x()).Int("y2", points[i + 1].y())
+          .Int("prev", i > 0 ? id - 1 : 0).Int("next", i + 1 < count ? id + 1 : 0);
+    }
+    nextFoothold_ += count;
+  }
+
+  MapSpec spec_;
+  ImgNode root_;
+  ImgNode* info_;
+  ImgNode* back_;
+  ImgNode* life_;
+  Layer layers_[8];
+  ImgNode* foothold_;
+  ImgNode* ladderRope_;
+  ImgNode* portal_;
+  int nextFoothold_ = 1;
+  std::vector<QPoint> ground_;
+  std::vector<QLine> platforms_;
+};
+
+// Rope and ladder pictures by number (heights in pixels).
+const std::vector<int> kLadderHeights = {176, 136};
+const std::vector<int> kRopeHeights = {180, 360, 230};
+
+// The sky, hills and tree line every outdoor map shares. Positions are relative to the screen centre
+// plus 100 (where the ground lies when the camera follows the avatar).
+void Landscape(MapBuilder& m, bool withBackdrop) {
+  if (withBackdrop) m.Back("hollow", 0, 3, 0, 0, -100, -100);  // earth behind everything, tiled both ways
+  m.Back("moor", 0, 1, 0, -600, 0, 0);        // sky, fixed on the screen
+  m.Back("moor", 4, 4, 0, -330, 6, -10);      // drifting cloud band
+  m.Back("moor", 5, 0, -260, -380, -10, -10); // single clouds
+  m.Back("moor", 6, 0, 420, -420, -15, -10);
+  m.Back("moor", 0, 0, 760, -360, -12, -10, 0, 0, 1);  // a swaying cloud (animated)
+  m.Back("moor", 1, 1, 0, -100, -20, -10);    // far hills
+  m.Back("moor", 2, 1, 0, -40, -35, -30);     // near hills
+  m.Back("moor", 3, 1, 0, 30, -50, -50);      // tree line
+}
+
+ImgNode FieldMap(const Edition& e) {
+  MapBuilder m({FieldMapId, -720, -560, 1620, 420, "Bgm00/Meadow", false});
+  Landscape(m, false);
+  m.Ground(0, "moorGrass", {{-720, 120}, {360, 120}, {450, 180}, {900, 180}, {990, 120}, {1260, 120}, {1260, 60}, {1620, 60}});
+  m.Platform(1, "moorGrass", -450, 3, -60, 5);
+  m.Platform(1, "moorGrass", 540, 3, -10, 6);
+  m.Platform(2, "moorGrass", 90, 3, -250, 7);
+  m.Climb(1, true, -225, -60, 110, 0);
+  m.Climb(1, false, 765, -5, 170, 0);
+  m.Climb(2, false, 315, -245, 110, 1);
+
+  m.Obj(0, "moor", "nature", "tree", "0", -600, 120, 1);
+  m.Obj(0, "moor", "nature", "tree", "1", -330, 120, 2);
+  m.Obj(0, "moor", "nature", "tree", "2", 150, 120, 1, 1);
+  m.Obj(0, "moor", "nature", "tree", "3", 1120, 120, 3);  // drawn from tree 0 through an _inlink
+  m.Obj(0, "moor", "nature", "bush", "0", -470, 120, 6);
+  m.Obj(0, "moor", "nature", "bush", "1", -40, 120, 6);
+  m.Obj(0, "moor", "nature", "bush", "0", 700, 180, 6, 1);
+  m.Obj(0, "moor", "nature", "bush", "1", 1350, 60, 6);
+  m.Obj(0, "moor", "town", "sign", "0", 1480, 60, 7);
+  m.Obj(0, "moor", "anim", "flag", "0", 1400, 60, 4);
+  m.Obj(0, "moor", "nature", "cloud", "0", 260, -430, 0);  // swings slowly from side to side
+  ImgNode& flow = m.Obj(0, "moor", "sky", "flow", "0", 0, 240, 0);
+  flow.Int("flow", 1).Int("rx", 4).Int("ry", 0).Int("cx", 1024).Int("cy", 0);
+  m.Obj(1, "moor", "anim", "lantern", "0", 630, 50, 3);  // under the second platform
+
+  m.Portal("sp", 0, -540, 120, "999999999", "");
+  m.Portal("west00", 2, -630, 120, HollowMapId, "east00");
+  m.Portal("east00", 2, 1560, 60, TownMapId, "west00");
+  m.Portal("top00", 1, 225, -250, TownMapId, "sp");
+
+  m.Mob("0100100", -200, 120, -500, 300);
+  m.Mob("0100100", 640, 180, 480, 880);
+  m.Mob("0100101", 120, 120, -100, 330, 1);
+  m.Mob("0210100", 1400, 60, 1280, 1600);
+  m.Mob("0210100", -300, -60, -430, -200);
+  m.MiniMap(e, 101);
+  return std::move(m.Root());
+}
+
+ImgNode TownMap(const Edition& e) {
+  MapBuilder m({TownMapId, -540, -460, 1260, 420, "Bgm00/Town", true});
+  Landscape(m, false);
+  m.Ground(0, "moorGrass", {{-540, 120}, {1260, 120}});
+  m.Platform(1, "moorGrass", 360, 3, -60, 8);
+  m.Climb(1, true, 405, -60, 110, 0);
+
+  m.Obj(0, "moor", "nature", "tree", "1", -470, 120, 1);
+  m.Obj(0, "moor", "town", "house", "0", -280, 120, 2);
+  m.Obj(0, "moor", "town", "house", "1", 150, 120, 2);
+  m.Obj(0, "moor", "town", "house", "0", 930, 120, 2, 1);
+  m.Obj(0, "moor", "town", "lamp", "0", -90, 120, 5);
+  m.Obj(0, "moor", "town", "lamp", "0", 700, 120, 5);
+  m.Obj(0, "moor", "nature", "bush", "1", 480, 120, 6);
+  m.Obj(0, "moor", "nature", "tree", "2", 1170, 120, 1);
+  m.Obj(0, "moor", "town", "sign", "0", 1160, 120, 7, 1);
+  m.Obj(1, "moor", "anim", "flag", "0", 570, -60, 4);
+  m.Obj(1, "moor", "anim", "lantern", "0", 450, 0, 3);
+  m.Obj(0, "moor", "nature", "cloud", "0", -200, -380, 0);
+
+  m.Portal("sp", 0, 40, 120, "999999999", "");
+  m.Portal("west00", 2, -480, 120, FieldMapId, "east00");
+  m.Portal("east00", 2, 1200, 120, HollowMapId, "west00");
+
+  m.Npc("1012000", 300, 120, 250, 350);
+  m.Npc("1012001", 790, 120, 740, 840, 1);
+  m.MiniMap(e, 102);
+  return std::move(m.Root());
+}
+
+ImgNode HollowMap(const Edition& e) {
+  MapBuilder m({HollowMapId, -630, -500, 1260, 480, "Bgm01/Hollow", false});
+  Landscape(m, true);
+  m.Ground(0, "hollowGrass",
+           {{-630, 120}, {-90, 120}, {0, 180}, {540, 180}, {630, 120}, {900, 120}, {900, 180}, {1260, 180}});
+  m.Platform(1, "hollowGrass", 90, 3, -60, 9);
+  m.Platform(1, "hollowGrass", 990, 2, 40, 10);
+  m.Climb(1, false, 315, -55, 170, 2);
+  m.Climb(1, true, 1035, 40, 170, 1);
+
+  m.Obj(0, "hollow", "deco", "tree", "0", -560, 120, 1);  // drawn from the moor set through an _outlink
+  m.Obj(0, "moor", "nature", "tree", "2", 720, 120, 1);
+  m.Obj(0, "moor", "nature", "bush", "0", -300, 120, 6);
+  m.Obj(0, "moor", "nature", "bush", "1", 820, 120, 6, 1);
+  m.Obj(0, "moor", "town", "lamp", "0", -150, 120, 5);
+  m.Obj(1, "moor", "anim", "water", "0", 0, 166, 1);
+  m.Obj(1, "moor", "anim", "water", "0", 270, 166, 1);
+  m.Obj(1, "moor", "anim", "lantern", "0", 140, 0, 3);
+  m.Obj(1, "moor", "anim", "lantern", "0", 235, 0, 3);
+  m.Obj(1, "moor", "anim", "flag", "0", 1130, 40, 4);
+  ImgNode& flow = m.Obj(0, "moor", "sky", "flow", "0", 0, 220, 0);
+  flow.Int("flow", 1).Int("rx", -3).Int("ry", 0).Int("cx", 1024).Int("cy", 0);
+
+  m.Portal("sp", 0, -480, 120, "999999999", "");
+  m.Portal("west00", 2, -570, 120, TownMapId, "east00");
+  m.Portal("east00", 2, 1200, 180, FieldMapId, "west00");
+
+  m.Mob("0210100", 270, 180, 30, 510);
+  m.Mob("0210100", 1100, 180, 940, 1240, 1);
+  m.Mob("0100100", -350, 120, -560, -120);
+  m.MiniMap(e, 103);
+  return std::move(m.Root());
+}
+
+// A map that only borrows the field's contents.
+ImgNode LinkedMap() {
+  ImgNode root;
+  root.Property("info").String("link", FieldMapId).Int("version", 10);
+  return root;
+}
+
+// --- Picture sets ----------------------------------------------------------------------------------
+
+// Pads a DXT picture to whole 4 x 4 blocks (transparent on the right and at the bottom).
+Picture Blocks(Picture p) {
+  const int w = (p.image.width() + 3) / 4 * 4, h = (p.image.height() + 3) / 4 * 4;
+  if (w != p.image.width() || h != p.image.height()) {
+    QImage padded(w, h, QImage::Format_ARGB32);
+    padded.fill(0);
+    for (int y = 0; y < p.image.height(); ++y)
+      for (int x = 0; x < p.image.width(); ++x) padded.setPixel(x, y, p.image.pixel(x, y));
+    p.image = padded;
+  }
+  return p;
+}
+
+std::vector<std::uint8_t> MoorBack(const Edition& e) {
+  ImgNode root;
+  ImgNode& back = root.Property("back");
+  AddPicture(e, back, "0", sample_art::SkyGradient(QSize(128, 900), 1), {kRgb565});
+  AddPicture(e, back, "1", Blocks(sample_art::Hills(QSize(1024, 220), true, 2)), {kDxt3});
+  AddPicture(e, back, "2", Blocks(sample_art::Hills(QSize(1024, 200), false, 3)), {kDxt3});
+  AddPicture(e, back, "3", Blocks(sample_art::DistantTrees(QSize(512, 160), 4)), {kDxt3});
+  AddPicture(e, back, "4", Blocks(sample_art::CloudStrip(QSize(512, 112), 5)), {kDxt5});
+  AddPicture(e, back, "5", Blocks(sample_art::Cloud(1, 6)), {kDxt5});
+  AddPicture(e, back, "6", Blocks(sample_art::Cloud(2, 7)), {kDxt5});
+  ImgNode& ani = root.Property("ani").Property("0");
+  ImgNode& frame = AddPicture(e, ani, "0", Blocks(sample_art::Cloud(0, 8)), {kDxt5});
+  frame.Int("delay", 1000).Int("moveType", 1).Int("moveW", 60).Int("moveP", 12000).Int("moveH", 0).Int("moveR", 0);
+  frame.Int("a0", 255).Int("a1", 200);
+  AddPicture(e, ani, "1", Blocks(sample_art::Cloud(0, 8)), {kDxt5}).Int("delay", 1000).Int("a0", 200).Int("a1", 255);
+  return e.Img(root);
+}
+
+std::vector<std::uint8_t> HollowBack(const Edition& e) {
+  ImgNode root;
+  AddPicture(e, root.Property("back"), "0", sample_art::GroundBackdrop(QSize(256, 256), 9), {kRgb565});
+  return e.Img(root);
+}
+
+std::vector<std::uint8_t> TileSet(const Edition& e, std::uint64_t seed, Storage storage) {
+  ImgNode root;
+  root.Property("info").Int("mag", 1);
+  for (const auto& [variant, pieces] : sample_art::GrassTileSet(seed)) {
+    ImgNode& v = root.Property(variant);
+    for (std::size_t i = 0; i < pieces.size(); ++i) AddPicture(e, v, std::to_string(i), pieces[i], storage);
+  }
+  return e.Img(root);
+}
+
+// Writes Frames as the animation node Parent/Name (children "0", "1", ...).
+ImgNode& Animation(PictureWriter& w, ImgNode& parent, const std::string& parentPath, const std::string& name,
+                   const sample_art::Frames& frames, Storage storage) {
+  ImgNode& node = parent.Property(name);
+  for (std::size_t i = 0; i < frames.size(); ++i) w.Add(node, parentPath + "/" + name, std::to_string(i), frames[i], storage);
+  return node;
+}
+
+std::vector<std::uint8_t> MoorObjects(const Edition& e) {
+  ImgNode root;
+  PictureWriter w(e);
+  const Storage plain{kArgb8888}, small{kArgb4444}, scrambled{kArgb8888, xqwrite::BlockForm::Scrambled};
+  ImgNode& nature = root.Property("nature");
+  ImgNode& tree = nature.Property("tree");
+  for (int v = 0; v < 3; ++v) Animation(w, tree, "nature/tree", std::to_string(v), {sample_art::Tree(v, 20 + v)}, plain);
+  const Picture tree0 = sample_art::Tree(0, 20);
+  AddLinkedPicture(e, tree.Property("3"), "0", "_inlink", "nature/tree/0/0", tree0.origin);
+  ImgNode& bush = nature.Property("bush");
+  for (int v = 0; v < 2; ++v) Animation(w, bush, "nature/bush", std::to_string(v), {sample_art::Bush(v, 30 + v)}, small);
+  ImgNode& cloud = nature.Property("cloud").Property("0");
+  AddPicture(e, cloud, "0", Blocks(sample_art::Cloud(3, 33)), {kDxt5})
+      .Int("moveType", 1).Int("moveW", 80).Int("moveP", 16000).Int("moveH", 0).Int("moveR", 0);
+
+  ImgNode& town = root.Property("town");
+  ImgNode& house = town.Property("house");
+  for (int v = 0; v < 2; ++v) Animation(w, house, "town/house", std::to_string(v), {sample_art::House(v, 40 + v)}, scrambled);
+  Animation(w, town.Property("lamp"), "town/lamp", "0", {sample_art::LampPost(42)}, small);
+  Animation(w, town.Property("sign"), "town/sign", "0", {sample_art::Signpost(43)}, plain);
+
+  ImgNode& anim = root.Property("anim");
+  Animation(w, anim.Property("flag"), "anim/flag", "0", sample_art::Flag(50), plain);
+  Animation(w, anim.Property("lantern"), "anim/lantern", "0", sample_art::Lantern(51), scrambled);
+  sample_art::Frames water = sample_art::Water(QSize(270, 40), 52);
+  for (Picture& p : water) p.delay = 180;
+  ImgNode& waterNode = Animation(w, anim.Property("water"), "anim/water", "0", water, plain);
+  // The surface fades a little on each frame (alpha from a0 to a1).
+  for (const auto& frame : waterNode.Children())
+    if (frame->kind == xqwrite::ImgKind::Canvas) frame->Int("a0", 235).Int("a1", 215);
+
+  Animation(w, root.Property("sky").Property("flow"), "sky/flow", "0",
+            {Blocks(sample_art::FlowCloud(QSize(1024, 160), 53))}, {kDxt5});
+
+  ImgNode& climb = root.Property("climb");
+  ImgNode& ladder = climb.Property("ladder");
+  for (std::size_t i = 0; i < kLadderHeights.size(); ++i)
+    Animation(w, ladder, "climb/ladder", std::to_string(i), {sample_art::Ladder(kLadderHeights[i])}, small);
+  ImgNode& rope = climb.Property("rope");
+  for (std::size_t i = 0; i < kRopeHeights.size(); ++i)
+    Animation(w, rope, "climb/rope", std::to_string(i), {sample_art::Rope(kRopeHeights[i])}, small);
+  return e.Img(root);
+}
+
+std::vector<std::uint8_t> HollowObjects(const Edition& e) {
+  ImgNode root;
+  const Picture tree1 = sample_art::Tree(1, 21);
+  AddLinkedPicture(e, root.Property("deco").Property("tree").Property("0"), "0", "_outlink",
+                   "Map/Obj/moor.img/nature/tree/1/0", tree1.origin);
+  return e.Img(root);
+}
+
+std::vector<std::uint8_t> MapHelper(const Edition& e) {
+  ImgNode root;
+  PictureWriter w(e);
+  ImgNode& pv = root.Property("portal").Property("game").Property("pv");
+  sample_art::Frames frames = sample_art::PortalFrames(60);
+  for (Picture& p : frames) p.delay = 100;
+  Animation(w, pv, "portal/game/pv", "default", frames, {kArgb8888});
+  return e.Img(root);
+}
+
+}  // namespace
+
+void BuildMap(const Edition& e, xqwrite::WriterDir& root) {
+  xqwrite::WriterDir& maps = root.AddDir("Map");
+  xqwrite::WriterDir& map1 = maps.AddDir("Map1");
+  map1.AddFile(std::string(FieldMapId) + ".img", e.Img(FieldMap(e)));
+  map1.AddFile(std::string(LinkedMapId) + ".img", e.Img(LinkedMap()));
+  map1.AddFile(std::string(TownMapId) + ".img", e.Img(TownMap(e)));
+  maps.AddDir("Map2").AddFile(std::string(HollowMapId) + ".img", e.Img(HollowMap(e)));
+
+  xqwrite::WriterDir& back = root.AddDir("Back");
+  back.AddFile("moor.img", MoorBack(e));
+  back.AddFile("hollow.img", HollowBack(e));
+  xqwrite::WriterDir& tile = root.AddDir("Tile");
+  tile.AddFile("moorGrass.img", TileSet(e, 11, {kArgb8888}));
+  tile.AddFile("hollowGrass.img", TileSet(e, 12, {kArgb8888, xqwrite::BlockForm::Scrambled}));
+  xqwrite::WriterDir& obj = root.AddDir("Obj");
+  obj.AddFile("moor.img", MoorObjects(e));
+  obj.AddFile("hollow.img", HollowObjects(e));
+  root.AddFile("MapHelper.img", MapHelper(e));
+}
+
+std::vector<MapName> MapNames() {
+  return {{"moorland", FieldMapId, "Meadow Field", "Brackenmoor"},
+          {"moorland", LinkedMapId, "Meadow Field (borrowed)", "Brackenmoor"},
+          {"moorland", TownMapId, "Brackenmoor Town", "Brackenmoor"},
+          {"hollows", HollowMapId, "Lantern Hollow", "The Hollows"}};
+}
+
+}  // namespace sample_game::detail
