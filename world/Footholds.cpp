@@ -1,0 +1,136 @@
+#include "world/Footholds.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "core/Global.h"
+#include "core/XQIMGFile.h"
+#include "platform/Error.h"
+#include "world/TolloMap.h"
+
+std::unique_ptr<TFootholdTree> FootholdTree;
+std::vector<std::int32_t> FootholdX1List;
+std::vector<std::int32_t> FootholdX2List;
+
+namespace {
+
+// A node name read as a decimal integer; layers, groups and footholds are named by numbers.
+std::int32_t NameToInt(const std::string& Name) {
+  std::int32_t value = 0;
+  const char* first = Name.data();
+  const char* last = first + Name.size();
+  if (first != last && *first == '+') ++first;
+  const auto [end, ec] = std::from_chars(first, last, value);
+  if (Name.empty() || ec != std::errc() || end != last)
+    throw BrackenmoorError("'" + Name + "' is not a valid integer value");
+  return value;
+}
+
+}  // namespace
+
+TFootholdTree::~TFootholdTree() {
+  FHs.clear();
+  FootholdX1List.clear();
+  FootholdX2List.clear();
+}
+
+void TFootholdTree::CreateFHs() {
+  if (FootholdTree) {
+    FootholdTree->FHs.clear();
+    FootholdX1List.clear();
+    FootholdX2List.clear();
+  } else {
+    FootholdTree = std::make_unique<TFootholdTree>();
+    FootholdX1List.clear();
+    FootholdX2List.clear();
+  }
+  TFootholdTree& tree = *FootholdTree;
+  if (TXQIMGEntry* root = MapRoot ? MapRoot->GetChild("foothold") : nullptr) {
+    for (const auto& layer : root->Children())
+      for (const auto& group : layer->Children())
+        for (const auto& node : group->Children()) {
+          const std::int32_t x1 = node->Get("x1", std::int32_t{0});
+          const std::int32_t y1 = node->Get("y1", std::int32_t{0});
+          const std::int32_t x2 = node->Get("x2", std::int32_t{0});
+          const std::int32_t y2 = node->Get("y2", std::int32_t{0});
+          auto fh = std::make_unique<TFoothold>(TPoint{x1, y1}, TPoint{x2, y2}, 0);
+          fh->SetNextID(node->Get("next", std::int32_t{0}));
+          fh->SetPrevID(node->Get("prev", std::int32_t{0}));
+          fh->SetPlatformID(NameToInt(group->Name()));
+          fh->SetID(NameToInt(node->Name()));
+          fh->SetZ(NameToInt(layer->Name()));
+          tree.Insert(std::move(fh));
+          FootholdX1List.push_back(x1);
+          FootholdX2List.push_back(x2);
+        }
+  }
+  std::sort(FootholdX1List.begin(), FootholdX1List.end());
+  std::sort(FootholdX2List.begin(), FootholdX2List.end());
+
+  // Links by id; with duplicate ids the last one in list order wins.
+  for (const auto& a : tree.FHs)
+    for (const auto& b : tree.FHs) {
+      if (a == b) continue;
+      if (b->ID() == a->PrevID()) a->SetPrev(b.get());
+      if (b->ID() == a->NextID()) a->SetNext(b.get());
+    }
+}
+
+void TFootholdTree::Insert(std::unique_ptr<TFoothold> F) { FHs.push_back(std::move(F)); }
+
+TPoint TFootholdTree::FindBelow(TPoint Pos, TFoothold*& FH) const {
+  TFoothold* best = nullptr;
+  double bestY = 0;
+  for (const auto& f : FHs) {
+    if (f->IsWall()) continue;
+    const bool inRange = (f->X1() <= Pos.X && Pos.X <= f->X2()) || (f->X2() <= Pos.X && Pos.X <= f->X1());
+    if (!inRange) continue;
+    const double x1 = f->X1(), y1 = f->Y1(), x2 = f->X2(), y2 = f->Y2();
+    const double y = (y1 - y2) / (x1 - x2) * (Pos.X - x1) + y1;
+    if (y >= Pos.Y && (!best || y < bestY)) {
+      best = f.get();
+      bestY = y;
+    }
+    if (!best) FH = f.get();  // the last one examined while none lies below
+  }
+  if (!best) return {NoFootholdBelow, NoFootholdBelow};
+  FH = best;
+  return {Pos.X, static_cast<std::int32_t>(bestY)};
+}
+
+TFoothold* TFootholdTree::FindWallR(TPoint P) const {
+  TFoothold* found = nullptr;
+  for (const auto& f : FHs) {
+    if (!f->IsWall()) continue;
+    if (f->X1() <= P.X && f->Y1() <= P.Y && P.Y <= f->Y2() && (!found || f->X1() > found->X1()))
+      found = f.get();
+  }
+  return found;
+}
+
+TFoothold* TFootholdTree::FindWallL(TPoint P) const {
+  TFoothold* found = nullptr;
+  for (const auto& f : FHs) {
+    if (!f->IsWall()) continue;
+    if (f->X1() >= P.X && f->Y2() <= P.Y && P.Y <= f->Y1() && (!found || f->X1() < found->X1()))
+      found = f.get();
+  }
+  return found;
+}
+
+void TFootholdTree::DrawFootHolds() const {
+  gfx::Canvas* canvas = GameCanvas.Handle();
+  if (!canvas || !SpriteEngine) return;
+  constexpr gfx::Color kColour = 0xFFFF0000u;
+  const float wx = SpriteEngine->WorldX;
+  const float wy = SpriteEngine->WorldY;
+  for (const auto& f : FHs) {
+    const gfx::PointF a{static_cast<float>(f->X1()) - wx, static_cast<float>(f->Y1()) - wy};
+    const gfx::PointF b{static_cast<float>(f->X2()) - wx, static_cast<float>(f->Y2()) - wy};
+    canvas->DrawLine(a, b, kColour, kColour, gfx::kBlendNormal);
+    const float dx = f->IsWall() ? 1.0f : 0.0f;
+    const float dy = f->IsWall() ? 0.0f : 1.0f;
+    canvas->DrawLine({a.x + dx, a.y + dy}, {b.x + dx, b.y + dy}, kColour, kColour, gfx::kBlendNormal);
+  }
+}
