@@ -9,6 +9,7 @@
 #include "core/Global.h"
 #include "core/XQIMGFile.h"
 #include "core/XqUtils.h"
+#include "world/MapFrames.h"
 #include "world/TolloMap.h"
 
 bool RepositionBacks = false;
@@ -23,11 +24,6 @@ std::int32_t NameIndex(const std::string& Name) {
   const auto [ptr, ec] = std::from_chars(Name.data(), Name.data() + Name.size(), value);
   if (ec != std::errc() || ptr != Name.data() + Name.size()) return 0;
   return value;
-}
-
-TXQIMGEntry* CachedFrame(const std::string& Path) {
-  const auto it = MapImageEntries.find(Path);
-  return it == MapImageEntries.end() ? nullptr : it->second;
 }
 
 float CameraX0() { return SpriteEngine ? SpriteEngine->WorldX : 0.0f; }
@@ -87,7 +83,7 @@ void TMapBack::Create() {
       b->ImageEntry = node;
       if (node->Get("blend", 0) != 0) b->BlendMode = 3;
     } else {
-      b->ImageEntry = CachedFrame(nodePath + "/0");
+      b->ImageEntry = CachedMapFrame(nodePath + "/0");
       b->MoveType = node->Get("0/moveType", 0);
       b->MoveR = node->Get("0/moveR", 0);
       b->MoveH = node->Get("0/moveH", 0);
@@ -174,24 +170,13 @@ void TMapBack::DoMove(float /*MoveCount*/) {
   }
 
   if (FHasAnim) {
-    const TXQIMGEntry* frame = CachedFrame(InfoPath + "/" + std::to_string(FFrame));
+    const TXQIMGEntry* frame = CachedMapFrame(InfoPath + "/" + std::to_string(FFrame));
     ImageEntry = frame;
     const std::int32_t delay = frame ? frame->Get("delay", 100) : 100;
     const std::int32_t a0 = frame ? frame->Get("a0", -1) : -1;
     const std::int32_t a1 = frame ? frame->Get("a1", -1) : -1;
-    FTime += 17;
-    if (FTime > delay) {
-      ++FFrame;
-      if (!MapImageEntries.contains(InfoPath + "/" + std::to_string(FFrame))) FFrame = 0;
-      FTime = 0;
-    }
-    if (a0 != -1 && a1 == -1) {
-      // Only a start alpha: the frame keeps it. (Fading towards the missing end value would run
-      // the alpha down through 0 and back to opaque at the end of every frame.)
-      SetAlpha(a0);
-    } else if (FTime > 0) {
-      SetAlpha(static_cast<std::int32_t>(std::trunc(a0 - static_cast<double>((a0 - a1) * FTime) / delay)));
-    }
+    AdvanceMapFrame(InfoPath, delay, FFrame, FTime);
+    ApplyMapFrameAlpha(*this, a0, a1, FTime, delay);
 
     const std::int32_t moveP = frame ? frame->Get("moveP", 0) : 0;
     const std::int32_t moveW = frame ? frame->Get("moveW", 0) : 0;

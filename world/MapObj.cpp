@@ -7,16 +7,12 @@
 #include "core/Global.h"
 #include "core/XQIMGFile.h"
 #include "core/XqUtils.h"
+#include "world/MapFrames.h"
 #include "world/TolloMap.h"
 
 namespace {
 
 constexpr double TwoPi = 2 * std::numbers::pi;
-
-TXQIMGEntry* CachedFrame(const std::string& Path) {
-  const auto it = MapImageEntries.find(Path);
-  return it == MapImageEntries.end() ? nullptr : it->second;
-}
 
 TPoint OriginOf(const TXQIMGEntry* Frame) {
   if (Frame)
@@ -56,7 +52,7 @@ void TMapObj::Create() {
       if (!node) continue;
       const std::string infoPath = node->GetPath();
       if (!MapImageEntries.contains(infoPath)) DumpData(node, MapImageEntries, MapTextures, ceNone, 0);
-      const TXQIMGEntry* frame0 = CachedFrame(infoPath + "/0");
+      const TXQIMGEntry* frame0 = CachedMapFrame(infoPath + "/0");
       if (!frame0) continue;
 
       const std::int32_t flow = e.Get("flow", 0);
@@ -112,25 +108,14 @@ void TMapObj::Create() {
 
 void TMapObj::DoMove(float /*MoveCount*/) {
   if (MapImageEntries.contains(InfoPath + "/spine")) return;
-  const TXQIMGEntry* frame = CachedFrame(InfoPath + "/" + std::to_string(FFrame));
+  const TXQIMGEntry* frame = CachedMapFrame(InfoPath + "/" + std::to_string(FFrame));
   ImageEntry = frame;
   if (!frame) return;
   const std::int32_t delay = frame->Get("delay", 100);
   const std::int32_t a0 = frame->Get("a0", -1);
   const std::int32_t a1 = frame->Get("a1", -1);
-  FTime += 17;
-  if (FTime > delay) {
-    ++FFrame;
-    if (!MapImageEntries.contains(InfoPath + "/" + std::to_string(FFrame))) FFrame = 0;
-    FTime = 0;
-  }
-  if (a0 != -1 && a1 == -1) {
-    // Only a start alpha: the frame keeps it. (Fading towards the missing end value would run the
-    // alpha down through 0 and back to opaque at the end of every frame.)
-    SetAlpha(a0);
-  } else if (FTime > 0) {
-    SetAlpha(static_cast<std::int32_t>(std::trunc(a0 - static_cast<double>((a0 - a1) * FTime) / delay)));
-  }
+  AdvanceMapFrame(InfoPath, delay, FFrame, FTime);
+  ApplyMapFrameAlpha(*this, a0, a1, FTime, delay);
 
   const std::int32_t moveType = frame->Get("moveType", 0);
   const std::int32_t moveP = frame->Get("moveP", 0);
@@ -160,15 +145,10 @@ TFlowSprite::TFlowSprite(TSprite* AParent) : TBackgroundSprite(AParent) {}
 void TFlowSprite::DoMove(float /*MoveCount*/) {
   if (Flow == 1) SetX(static_cast<float>(FX - (RX * 5) / 60.0));
   if (Flow == 2) SetY(static_cast<float>(FY - (RY * 5) / 60.0));
-  const TXQIMGEntry* frame = CachedFrame(InfoPath + "/" + std::to_string(FFrame));
+  const TXQIMGEntry* frame = CachedMapFrame(InfoPath + "/" + std::to_string(FFrame));
   ImageEntry = frame;
   if (!frame) return;
-  FTime += 17;
-  if (FTime > frame->Get("delay", 100)) {
-    ++FFrame;
-    if (!MapImageEntries.contains(InfoPath + "/" + std::to_string(FFrame))) FFrame = 0;
-    FTime = 0;
-  }
+  AdvanceMapFrame(InfoPath, frame->Get("delay", 100), FFrame, FTime);
   if (const TXQIMGEntry* o = frame->Get("origin")) Origin = o->AsVector();
   Offset = {MirrorX ? ImageWidth() - Origin.X : Origin.X, Origin.Y};
 }
