@@ -9,6 +9,7 @@
 #include "core/XQDirectory.h"
 #include "core/XQIMGFile.h"
 #include "platform/Error.h"
+#include "platform/gfx/Texture.h"
 
 namespace fs = std::filesystem;
 
@@ -20,28 +21,43 @@ const std::vector<TGameArchiveInfo> GameArchiveOrder = {
     {"Etc", false},
 };
 
-TGameArchives::TGameArchives() = default;
+namespace {
 
-TGameArchives::~TGameArchives() { Clear(); }
+int ArchiveIndex(const std::string& Name) {
+  for (int i = 0; i < ArchiveCount; ++i) {
+    if (Name == ArchiveNames[static_cast<std::size_t>(i)]) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::unique_ptr<TXQArchive>& TGameArchives::SlotAt(int I) {
+  return FShared ? ArchiveObject(static_cast<TArchiveKind>(I)) : FOwn.at(static_cast<std::size_t>(I));
+}
+
+// The members follow TArchiveKind's order, as ArchiveNames does.
+TGameArchives::TGameArchives(bool Shared)
+    : FShared(Shared), MobArchive(SlotAt(0)), Mob2Archive(SlotAt(1)), Mob001Archive(SlotAt(2)),
+      NpcArchive(SlotAt(3)), MapArchive(SlotAt(4)), Map2Archive(SlotAt(5)), Map001Archive(SlotAt(6)),
+      Map002Archive(SlotAt(7)), MorphArchive(SlotAt(8)), StringArchive(SlotAt(9)), SoundArchive(SlotAt(10)),
+      Sound2Archive(SlotAt(11)), CharacterArchive(SlotAt(12)), BaseArchive(SlotAt(13)), UIArchive(SlotAt(14)),
+      ReactorArchive(SlotAt(15)), EffectArchive(SlotAt(16)), SkillArchive(SlotAt(17)), Skill001Archive(SlotAt(18)),
+      ItemArchive(SlotAt(19)), EtcArchive(SlotAt(20)) {
+  static_assert(ArchiveCount == 21);
+}
+
+TGameArchives::TGameArchives() : TGameArchives(false) {}
+
+TGameArchives::TGameArchives(SharedSet) : TGameArchives(true) {}
+
+TGameArchives::~TGameArchives() {
+  if (!FShared) Clear();
+}
 
 std::unique_ptr<TXQArchive>* TGameArchives::Slot(const std::string& Name) {
-  static const std::pair<const char*, std::unique_ptr<TXQArchive> TGameArchives::*> kSlots[] = {
-      {"Mob", &TGameArchives::MobArchive},       {"Mob2", &TGameArchives::Mob2Archive},
-      {"Mob001", &TGameArchives::Mob001Archive}, {"Npc", &TGameArchives::NpcArchive},
-      {"Map", &TGameArchives::MapArchive},       {"Map2", &TGameArchives::Map2Archive},
-      {"Map001", &TGameArchives::Map001Archive}, {"Map002", &TGameArchives::Map002Archive},
-      {"Morph", &TGameArchives::MorphArchive},   {"String", &TGameArchives::StringArchive},
-      {"Sound", &TGameArchives::SoundArchive},   {"Sound2", &TGameArchives::Sound2Archive},
-      {"Character", &TGameArchives::CharacterArchive}, {"Base", &TGameArchives::BaseArchive},
-      {"UI", &TGameArchives::UIArchive},         {"Reactor", &TGameArchives::ReactorArchive},
-      {"Effect", &TGameArchives::EffectArchive}, {"Skill", &TGameArchives::SkillArchive},
-      {"Skill001", &TGameArchives::Skill001Archive}, {"Item", &TGameArchives::ItemArchive},
-      {"Etc", &TGameArchives::EtcArchive},
-  };
-  for (const auto& [name, member] : kSlots) {
-    if (Name == name) return &(this->*member);
-  }
-  return nullptr;
+  const int index = ArchiveIndex(Name);
+  return index < 0 ? nullptr : &SlotAt(index);
 }
 
 TXQArchive* TGameArchives::Get(const std::string& Name) {
@@ -49,13 +65,29 @@ TXQArchive* TGameArchives::Get(const std::string& Name) {
   return slot ? slot->get() : nullptr;
 }
 
-void TGameArchives::Clear() {
-  for (auto* slot : {&MobArchive, &Mob2Archive, &Mob001Archive, &NpcArchive, &MapArchive, &Map2Archive,
-                     &Map001Archive, &Map002Archive, &MorphArchive, &StringArchive, &SoundArchive,
-                     &Sound2Archive, &CharacterArchive, &BaseArchive, &UIArchive, &ReactorArchive,
-                     &EffectArchive, &SkillArchive, &Skill001Archive, &ItemArchive, &EtcArchive}) {
-    slot->reset();
+void TGameArchives::Put(const std::string& Name, std::unique_ptr<TXQArchive> Archive) {
+  const int index = ArchiveIndex(Name);
+  if (index < 0) throw BrackenmoorError("Unknown archive " + Name);
+  if (FShared) {
+    SetArchive(static_cast<TArchiveKind>(index), std::move(Archive));
+  } else {
+    SlotAt(index) = std::move(Archive);
   }
+}
+
+void TGameArchives::Clear() {
+  if (!FShared) {
+    for (auto& archive : FOwn) archive.reset();
+    return;
+  }
+  // The caches refer to nodes and canvases of the archives that go now.
+  ImageEntries.clear();
+  MapImageEntries.clear();
+  for (TTextureDict* cache : {&MapTextures, &ImageTextures}) {
+    for (auto& [node, texture] : *cache) gfx::DestroyTexture(texture);
+    cache->clear();
+  }
+  ResetArchives();
 }
 
 namespace {
@@ -112,7 +144,7 @@ TFolderSettings OpenGameArchives(const fs::path& Folder, TGameArchives& Archives
       }
       auto archive = std::make_unique<TXQArchive>(path.string());
       TXQArchive& opened = *archive;
-      *Archives.Slot(info.Name) = std::move(archive);
+      Archives.Put(info.Name, std::move(archive));
       const std::string name = info.Name;
       if (name == "String") {
         std::string snail;

@@ -1,13 +1,16 @@
 #pragma once
 // The 21 archives of an opened game folder, the decisions taken while opening it (layout, UI style,
 // language), the map-name dictionary and the map list.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
+
+#include "world/TolloMap.h"
 
 class TXQArchive;
 class TXQIMGEntry;
@@ -20,22 +23,43 @@ struct TGameArchiveInfo {
 // The 21 archives in the order they are opened.
 extern const std::vector<TGameArchiveInfo> GameArchiveOrder;
 
-struct TGameArchives {
-  std::unique_ptr<TXQArchive> MobArchive, Mob2Archive, Mob001Archive, NpcArchive, MapArchive, Map2Archive,
-      Map001Archive, Map002Archive, MorphArchive, StringArchive, SoundArchive, Sound2Archive,
-      CharacterArchive, BaseArchive, UIArchive, ReactorArchive, EffectArchive, SkillArchive,
-      Skill001Archive, ItemArchive, EtcArchive;
+// A set of the 21 archives: either a set of its own, or the process-wide archive objects that the
+// map loader, the path lookup and every other reader of the program use (SharedSet). The members
+// name the slots in either case.
+class TGameArchives {
+  std::array<std::unique_ptr<TXQArchive>, 21> FOwn;
+  bool FShared;
+  explicit TGameArchives(bool Shared);
+  // Slot I (TArchiveKind order) of the set this object stands for.
+  std::unique_ptr<TXQArchive>& SlotAt(int I);
 
+public:
+  struct SharedSet {};
+
+  std::unique_ptr<TXQArchive> &MobArchive, &Mob2Archive, &Mob001Archive, &NpcArchive, &MapArchive, &Map2Archive,
+      &Map001Archive, &Map002Archive, &MorphArchive, &StringArchive, &SoundArchive, &Sound2Archive,
+      &CharacterArchive, &BaseArchive, &UIArchive, &ReactorArchive, &EffectArchive, &SkillArchive,
+      &Skill001Archive, &ItemArchive, &EtcArchive;
+
+  // An empty set of its own.
   TGameArchives();
+  // The process-wide archive objects.
+  explicit TGameArchives(SharedSet);
+  // A set of its own frees its archives; the process-wide set stays as it is.
   ~TGameArchives();
   TGameArchives(const TGameArchives&) = delete;
   TGameArchives& operator=(const TGameArchives&) = delete;
 
+  bool IsShared() const { return FShared; }
   // The slot of an archive by its name ("Map002"); null for an unknown name.
   std::unique_ptr<TXQArchive>* Slot(const std::string& Name);
   // The archive named Name, or none.
   TXQArchive* Get(const std::string& Name);
-  // Frees every archive, in declaration order.
+  // Puts Archive into the slot named Name (an unknown name fails). In the process-wide set, links
+  // in property trees then resolve through the set.
+  void Put(const std::string& Name, std::unique_ptr<TXQArchive> Archive);
+  // Frees every archive, in declaration order. For the process-wide set the path and texture
+  // caches are emptied first, as their entries belong to the archives, and the link lookup goes.
   void Clear();
 };
 
@@ -48,12 +72,8 @@ struct TFolderSettings {
   std::int32_t NpcFontSize = 12;
 };
 
-struct TMapNameRec {
-  std::string ID;
-  std::string StreetName;
-  std::string MapName;
-};
-using TMapNameDict = std::map<std::string, TMapNameRec>;
+// The map names by 9-digit id, of the map module's type (TMapNameRec, MapNames).
+using TMapNameDict = std::remove_cvref_t<decltype(MapNames)>;
 
 // The file Folder/Name in the folder, its name compared without regard to letter case (an exact
 // match wins); empty when there is none.
@@ -65,7 +85,7 @@ bool IsGameFolder(const std::filesystem::path& Folder);
 // Opens the archives of Folder into Archives (which must be empty) in GameArchiveOrder, the optional
 // ones only when their file exists, and takes the layout, UI style and language decisions. A
 // required archive that is missing or unreadable stops the opening with BrackenmoorError; Archives
-// is then left empty.
+// is then left empty (Clear).
 TFolderSettings OpenGameArchives(const std::filesystem::path& Folder, TGameArchives& Archives);
 
 // The map names of the String archive's "Map.img": every map under every region, keyed by the map's

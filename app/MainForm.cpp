@@ -25,6 +25,7 @@
 #include "app/ScaleForms.h"
 #include "app/SelectFolderForm.h"
 #include "app/ShellServices.h"
+#include "app/WorldHooks.h"
 #include "core/Global.h"
 #include "core/KeyHandler.h"
 #include "platform/gfx/Canvas.h"
@@ -34,6 +35,7 @@
 #include "platform/input/Keyboard.h"
 #include "platform/timing/Clock.h"
 #include "platform/timing/FrameTimer.h"
+#include "world/Footholds.h"
 
 namespace {
 
@@ -60,6 +62,19 @@ constexpr int kLeftWidth = 204;
 constexpr int kListTop = 254;
 constexpr int kBottomPanelHeight = 18;
 constexpr gfx::Color kClearColor = 0xFFFFC800u;
+
+// Runs its function when the scope ends, also by an exception.
+template <class F>
+class TAtExit {
+public:
+  explicit TAtExit(F Function) : FFunction(std::move(Function)) {}
+  ~TAtExit() { FFunction(); }
+  TAtExit(const TAtExit&) = delete;
+  TAtExit& operator=(const TAtExit&) = delete;
+
+private:
+  F FFunction;
+};
 
 std::vector<TSize> ScreenSizes() {
   std::vector<TSize> sizes;
@@ -92,9 +107,8 @@ TMainForm::TMainForm(TMainFormServices Services, QWidget* Parent) : QMainWindow(
   FFrameTimer = std::make_unique<timing::FrameTimer>(&clock);
   FFrameLoop = std::make_unique<TFrameLoop>(clock, *FKeyboard);
   TSceneHooks& scene = FFrameLoop->Hooks();
-  scene.GetWorld = [this] { return FWorld; };
-  scene.SetWorld = [this](TCameraPoint p) { FWorld = p; };
   scene.Present = [this](const std::function<void()>& render) { Present(render); };
+  ConnectWorld(FHooks, scene);
 
   setWindowTitle(QString::fromLatin1(Caption));
   setMaximumSize(5000, 5000);
@@ -105,9 +119,34 @@ TMainForm::~TMainForm() {
   qApp->removeEventFilter(this);
   qApp->removeEventFilter(FKeyboardFilter.get());
   FFrameTimer->SetEnabled(false);
+  // GL objects go while the render window's context exists (the window is freed after this body).
+  FRenderForm->Device().MakeCurrent();
+  SpriteEngine.reset();
+  GameKeyboard = nullptr;
+  for (auto& engine : LayerEngines) engine.reset();
+  FootholdTree.reset();
+  AvatarData.clear();
+  // The map module's references into the archives go with them.
+  MapRoot = nullptr;
+  ::MiniMapEntry = nullptr;
+  MapLoaded = false;
+  FMiniMap = {};
+  // The archives; the map and long-lived texture caches and both path caches with them.
+  FArchives.Clear();
+  // Sound effects go before the sound output closes (after the last form).
+  SoundList.clear();
+  DropData.clear();
+  GameTextRenderer = nullptr;
   FTextRenderer.reset();
   gfx::DestroyTexture(FScreenTarget);
-  FArchives.Clear();
+  // The canvas and the device belong to the render window.
+  GameCanvas = TGameCanvas();
+  GameDevice = nullptr;
+}
+
+TCameraPoint TMainForm::World() const {
+  const TSceneHooks& scene = FFrameLoop->Hooks();
+  return scene.GetWorld ? scene.GetWorld() : TCameraPoint{};
 }
 
 TSceneHooks& TMainForm::SceneHooks() { return FFrameLoop->Hooks(); }
@@ -305,8 +344,30 @@ void TMainForm::SetUp() {
   std::srand(static_cast<unsigned>(std::random_device{}()));
   DisplaySize = TPoint{1024, 768};
   ViewMode = 0;
+  // The graphics device of the render window, the canvas and the text renderer on it.
+  GameDevice = &FRenderForm->Device();
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     FMonitorSize = {screen->size().width(), screen->size().height()};
+  }
+  GameCanvas.Init(*GameDevice);
+  if (GameCanvas.Handle()) {
+    FTextRenderer = std::make_unique<gfx::TextRenderer>(*GameCanvas.Handle(), std::size_t{512} * 512);
+    FTextRenderer->SetFont("Segoe UI", 12);
+  }
+  GameTextRenderer = FTextRenderer.get();
+  FFrameLoop->SetDrawTargets(GameCanvas.Handle(), FTextRenderer.get());
+  GameKeyboard = FKeyboard.get();
+  MapTextures.clear();
+  ImageTextures.clear();
+  // The main engine and the back and front layer engines.
+  SpriteEngine = std::make_unique<TSpriteEngine>();
+  SpriteEngine->Canvas = GameCanvas;
+  SpriteEngine->VisibleWidth = 800;
+  SpriteEngine->VisibleHeight = 600;
+  for (auto& engine : LayerEngines) {
+    engine = std::make_unique<TSpriteEngine>();
+    engine->Canvas = GameCanvas;
+    engine->VisibleWidth = 850;
   }
   FFrameTimer->SetEnabled(false);
   FFrameTimer->SetTimerEvent([this] { RunFrame(); });
@@ -369,8 +430,7 @@ void TMainForm::ApplyDisplaySize(const std::string& Text) {
   LayoutFor(*size);
   if (FHooks.SetEngineVisibleSize) FHooks.SetEngineVisibleSize(*size);
   FFrameLoop->SetDisplaySize(size->Width, size->Height);
-  FDisplayOffsetY = DisplayOffsetYFor(size->Height);
-  if (FHooks.DisplaySizeChanged) FHooks.DisplaySizeChanged(*size, FDisplayOffsetY);
+  if (FHooks.DisplaySizeChanged) FHooks.DisplaySizeChanged(*size, DisplayOffsetYFor(size->Height));
   CentreOnScreen();
   FRenderMode = 0;
   ClearActiveControl();
@@ -387,8 +447,7 @@ void TMainForm::ApplyScalePreset(int Tag) {
   LayoutFor(preset.Window);
   if (FHooks.SetEngineVisibleSize) FHooks.SetEngineVisibleSize(preset.Game);
   FFrameLoop->SetDisplaySize(preset.Game.Width, preset.Game.Height);
-  FDisplayOffsetY = DisplayOffsetYFor(preset.Game.Height);
-  if (FHooks.DisplaySizeChanged) FHooks.DisplaySizeChanged(preset.Game, FDisplayOffsetY);
+  if (FHooks.DisplaySizeChanged) FHooks.DisplaySizeChanged(preset.Game, DisplayOffsetYFor(preset.Game.Height));
   CentreOnScreen();
   FRenderMode = 1;
 }
@@ -443,11 +502,15 @@ bool TMainForm::OpenGameFolder(const std::string& Folder) {
   // The old folder goes first: list, archives and decisions.
   FMapRows.clear();
   FillMapList({});
-  FMapNames.clear();
+  ::MapNames.clear();
   FMiniMap = {};
+  ::MapHasMiniMap = false;
+  ::MiniMapEntry = nullptr;
   FImage1->clear();
   FArchives.Clear();
   FSettings = {};
+  NewArchiveLayout = false;
+  UIStyle = 0;
   KoreanData = false;
   SetFolderControlsEnabled(false);
   FLoadingLabel->show();
@@ -456,16 +519,20 @@ bool TMainForm::OpenGameFolder(const std::string& Folder) {
   const bool opened = Guarded(FServices.Messages, this, [&] {
     try {
       FSettings = OpenGameArchives(Folder, FArchives);
+      NewArchiveLayout = FSettings.NewArchiveLayout;
+      UIStyle = FSettings.UIStyle;
       KoreanData = FSettings.KoreanData;
       if (FHooks.LoadEffectLists) FHooks.LoadEffectLists(FArchives);
-      FMapNames = BuildMapNames(*FArchives.StringArchive);
-      FMapRows = BuildMapList(FArchives, FSettings, FMapNames);
+      ::MapNames = BuildMapNames(*FArchives.StringArchive);
+      FMapRows = BuildMapList(FArchives, FSettings, ::MapNames);
     } catch (...) {
       // Keep no half-open set.
       FArchives.Clear();
       FSettings = {};
-      FMapNames.clear();
+      ::MapNames.clear();
       FMapRows.clear();
+      NewArchiveLayout = false;
+      UIStyle = 0;
       KoreanData = false;
       throw;
     }
@@ -482,24 +549,28 @@ bool TMainForm::OpenGameFolder(const std::string& Folder) {
 
 void TMainForm::ChooseMap(const std::string& RowText) {
   const std::string id = RowText.substr(0, 9);
-  FCurrentMapID = ResolveMapLink(FArchives, FSettings, id);
+  ::CurrentMapID = ResolveMapLink(FArchives, FSettings, id);
   FImage1->clear();
-  FMiniMapSize = {};
-  FMiniMap = FindMiniMap(FArchives, FSettings, FCurrentMapID);
+  ::MiniMapWidth = 0;
+  ::MiniMapHeight = 0;
+  FMiniMap = FindMiniMap(FArchives, FSettings, ::CurrentMapID);
+  ::MapHasMiniMap = FMiniMap.HasMiniMap;
+  ::MiniMapEntry = FMiniMap.Entry;
   if (!FMiniMap.HasMiniMap) return;
   if (FMiniMap.Canvas && FHooks.DecodeCanvas) {
     const QImage picture = FHooks.DecodeCanvas(FMiniMap.Canvas);
     if (!picture.isNull()) {
       FImage1->setPixmap(QPixmap::fromImage(picture));
-      FMiniMapSize = {picture.width(), picture.height()};
+      ::MiniMapWidth = picture.width();
+      ::MiniMapHeight = picture.height();
     }
   }
 }
 
 void TMainForm::LoadCurrentMap() {
-  if (FCurrentMapID.empty()) return;
+  if (::CurrentMapID.empty()) return;
   FFrameTimer->SetEnabled(false);
-  if (FHooks.LoadMap) FHooks.LoadMap(FCurrentMapID);
+  if (FHooks.LoadMap) FHooks.LoadMap(::CurrentMapID);
   const TCameraPoint spawn = FHooks.SpawnPoint ? FHooks.SpawnPoint().value_or(TCameraPoint{}) : TCameraPoint{};
   if (FHooks.PlaceAvatar) FHooks.PlaceAvatar(spawn);
   TSceneHooks& scene = FFrameLoop->Hooks();
@@ -508,7 +579,7 @@ void TMainForm::LoadCurrentMap() {
     if (const auto bounds = scene.MapBounds()) camera = ClampCamera(camera, *bounds, DisplaySize.X, DisplaySize.Y);
   }
   if (scene.SetWorld) scene.SetWorld(camera);
-  FLoadedMapID = FCurrentMapID;
+  ::LoadedMapID = ::CurrentMapID;
   FFrameTimer->SetEnabled(true);
   if (!FFirstLoadDone) {
     FFirstLoadDone = true;
@@ -564,26 +635,24 @@ void TMainForm::ReportFrameError(const std::string& Text) {
 void TMainForm::Present(const std::function<void()>& RenderScene) {
   gfx::Device& device = FRenderForm->Device();
   if (!device.MakeCurrent()) return;
-  if (!FGraphicsReady) {
-    FGraphicsReady = true;
-    FGameCanvas.Init(device);
-    if (FGameCanvas.Handle()) {
-      FTextRenderer = std::make_unique<gfx::TextRenderer>(*FGameCanvas.Handle());
-      FTextRenderer->SetFont("Segoe UI", 12);
-    }
-    FFrameLoop->SetDrawTargets(FGameCanvas.Handle(), FTextRenderer.get());
-  }
-  gfx::Canvas* canvas = FGameCanvas.Handle();
+  gfx::Canvas* canvas = GameCanvas.Handle();
   if (!canvas) return;
+  // Each begun target and canvas is ended also when the scene draw throws, so that a failing frame
+  // leaves no target of this window behind for the next frames.
+  const auto drawInto = [canvas](const std::function<void()>& Draw) {
+    canvas->Begin();
+    TAtExit endCanvas([canvas] { canvas->End(); });
+    Draw();
+  };
   const TSize display{DisplaySize.X, DisplaySize.Y};
   if (FRenderMode == 0) {
     device.BeginFrame();
+    TAtExit endFrame([&device] { device.EndFrame(); });
     device.Clear(kClearColor);
-    canvas->Begin();
-    RenderScene();
-    DrawScanlines();
-    canvas->End();
-    device.EndFrame();
+    drawInto([&] {
+      RenderScene();
+      DrawScanlines();
+    });
     return;
   }
   if (!FScreenTarget || !(FScreenTargetSize == display)) {
@@ -592,26 +661,26 @@ void TMainForm::Present(const std::function<void()>& RenderScene) {
     FScreenTargetSize = display;
   }
   gfx::ClearTexture(FScreenTarget);
-  gfx::BeginRenderToTexture(FScreenTarget);
-  canvas->Begin();
-  RenderScene();
-  canvas->End();
-  gfx::EndRenderToTexture();
+  {
+    gfx::BeginRenderToTexture(FScreenTarget);
+    TAtExit endTarget([] { gfx::EndRenderToTexture(); });
+    drawInto(RenderScene);
+  }
   device.BeginFrame();
+  TAtExit endFrame([&device] { device.EndFrame(); });
   device.Clear(FRenderMode == 2 ? kClearColor : 0u);
-  canvas->Begin();
-  const float width = FRenderMode == 2 ? static_cast<float>(FMonitorSize.Width) : static_cast<float>(FRenderForm->width());
-  const float height = FRenderMode == 2 ? static_cast<float>(FMonitorSize.Height) : static_cast<float>(FRenderForm->height());
-  FGameCanvas.DrawStretch(FScreenTarget, 0, 0, width, height, gfx::kBlendNormal);
-  DrawScanlines();
-  canvas->End();
-  device.EndFrame();
+  drawInto([&] {
+    const float width = FRenderMode == 2 ? static_cast<float>(FMonitorSize.Width) : static_cast<float>(FRenderForm->width());
+    const float height = FRenderMode == 2 ? static_cast<float>(FMonitorSize.Height) : static_cast<float>(FRenderForm->height());
+    GameCanvas.DrawStretch(FScreenTarget, 0, 0, width, height, gfx::kBlendNormal);
+    DrawScanlines();
+  });
 }
 
 void TMainForm::DrawScanlines() {
   if (!FScaleForm->ScanlineChecked()) return;
   FScaleForm->EnsureScanlineTexture();
-  FGameCanvas.Draw(FScaleForm->ScanlineTexture(), 0, 0, gfx::kBlendMultiply);
+  GameCanvas.Draw(FScaleForm->ScanlineTexture(), 0, 0, gfx::kBlendMultiply);
 }
 
 QImage TMainForm::GrabRenderFrame() { return FRenderForm->grabFramebuffer(); }

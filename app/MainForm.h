@@ -12,7 +12,7 @@
 #include "app/DisplaySizes.h"
 #include "app/FrameLoop.h"
 #include "app/GameArchives.h"
-#include "core/GameCanvas.h"
+#include "world/TolloMap.h"
 
 class IFolderBrowser;
 class IMessageBoxes;
@@ -114,10 +114,11 @@ public:
   const std::vector<QPushButton*>& ToolButtons() const { return FToolButtons; }
   QPushButton* ToolButton(const QString& Caption) const;
 
-  // The game folder: archives, decisions, map names and the map list rows (all of them).
+  // The game folder: archives (the process-wide set), decisions, map names and the map list rows
+  // (all of them).
   TGameArchives& Archives() { return FArchives; }
   const TFolderSettings& Settings() const { return FSettings; }
-  const TMapNameDict& MapNames() const { return FMapNames; }
+  const TMapNameDict& MapNames() const { return ::MapNames; }
   const std::vector<std::string>& MapRows() const { return FMapRows; }
   // The rows the list shows now (after the search).
   std::vector<std::string> ShownMapRows() const;
@@ -129,12 +130,13 @@ public:
   // Map choice and loading.
   void ChooseMap(const std::string& RowText);
   void LoadCurrentMap();
-  const std::string& CurrentMapID() const { return FCurrentMapID; }
-  const std::string& LoadedMapID() const { return FLoadedMapID; }
-  bool MapHasMiniMap() const { return FMiniMap.HasMiniMap; }
-  TXQIMGEntry* MiniMapEntry() const { return FMiniMap.Entry; }
-  int MiniMapWidth() const { return FMiniMapSize.Width; }
-  int MiniMapHeight() const { return FMiniMapSize.Height; }
+  // The map module's state of the chosen and the loaded map.
+  const std::string& CurrentMapID() const { return ::CurrentMapID; }
+  const std::string& LoadedMapID() const { return ::LoadedMapID; }
+  bool MapHasMiniMap() const { return ::MapHasMiniMap; }
+  TXQIMGEntry* MiniMapEntry() const { return ::MiniMapEntry; }
+  int MiniMapWidth() const { return ::MiniMapWidth; }
+  int MiniMapHeight() const { return ::MiniMapHeight; }
 
   // Display size, scale, full screen.
   void ApplyDisplaySize(const std::string& Text);
@@ -142,9 +144,9 @@ public:
   void EnterFullScreen();
   void LeaveFullScreen();
   int RenderMode() const { return FRenderMode; }
-  int DisplayOffsetY() const { return FDisplayOffsetY; }
-  // The main engine's camera until the sprite engine exists.
-  TCameraPoint World() const { return FWorld; }
+  int DisplayOffsetY() const { return ::DisplayOffsetY; }
+  // The camera (the main engine's WorldX, WorldY).
+  TCameraPoint World() const;
 
   // One frame, as the frame timer runs it (exceptions reported once, never thrown).
   void RunFrame();
@@ -188,12 +190,10 @@ private:
   std::unique_ptr<timing::FrameTimer> FFrameTimer;
   std::unique_ptr<TFrameLoop> FFrameLoop;
 
-  // Graphics.
-  TGameCanvas FGameCanvas;
+  // Graphics: the text renderer behind GameTextRenderer and the scaled modes' target.
   std::unique_ptr<gfx::TextRenderer> FTextRenderer;
   TTexture FScreenTarget;
   TSize FScreenTargetSize;
-  bool FGraphicsReady = false;
 
   // Controls.
   QWidget* FCentral = nullptr;
@@ -223,17 +223,11 @@ private:
   TOptionsForm* FOptionsForm = nullptr;
 
   // State.
-  TGameArchives FArchives;
+  TGameArchives FArchives{TGameArchives::SharedSet{}};
   TFolderSettings FSettings;
-  TMapNameDict FMapNames;
   std::vector<std::string> FMapRows;
-  std::string FCurrentMapID;
-  std::string FLoadedMapID;
   TMiniMap FMiniMap;
-  TSize FMiniMapSize;
   int FRenderMode = 0;
-  int FDisplayOffsetY = 0;
-  TCameraPoint FWorld;
   TSize FMonitorSize;
   bool FSetUpDone = false;
   bool FFirstLoadDone = false;

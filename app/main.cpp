@@ -3,8 +3,7 @@
 #include <QSurfaceFormat>
 
 #include "app/MainForm.h"
-#include "core/BassHandler.h"
-#include "core/Global.h"
+#include "app/Startup.h"
 
 int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -15,15 +14,13 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Brackenmoor"));
 
-  InitializeGlobal();
-  InitBass();
+  InitializeModules();
   int result = 0;
   {
     TMainForm mainForm;
     mainForm.show();
     result = QApplication::exec();
   }
-  FinalizeGlobal();
-  FreeBass();
+  FinalizeModules();
   return result;
 }

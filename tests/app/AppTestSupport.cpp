@@ -6,7 +6,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
-#include "core/Global.h"
+#include "app/Startup.h"
 
 QApplication& TestApp() { return *qApp; }
 
@@ -20,7 +20,8 @@ bool WaitExposed(QWidget& window) {
   return false;
 }
 
-// The shell's tests run inside one application object, made before any test as the program makes it.
+// The shell's tests run inside one application object and the modules' start-up, made before any
+// test as the program makes them.
 int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QSurfaceFormat format;
@@ -29,8 +30,8 @@ int main(int argc, char** argv) {
   QSurfaceFormat::setDefaultFormat(format);
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
-  InitializeGlobal();
+  InitializeModules();
   const int result = RUN_ALL_TESTS();
-  FinalizeGlobal();
+  FinalizeModules();
   return result;
 }

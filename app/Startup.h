@@ -1,0 +1,7 @@
+#pragma once
+// The modules' start-up, before any form exists, and their shut-down, after the last form is gone:
+// the sprite math tables, the shared objects and timers, the path-lookup work lists, and the map
+// module (which starts and stops the sound output).
+void InitializeModules();
+// In reverse order. The sound effects in flight must be freed before (the main window does).
+void FinalizeModules();
