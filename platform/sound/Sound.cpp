@@ -78,6 +78,8 @@ void SDLCALL MixAll(void*, Uint8* stream, int len) {
 bool OpenSoundOutput() {
   Mixer& mixer = TheMixer();
   if (SoundOutputOpen()) return true;
+  // The desktop program keeps the default handling of Ctrl+C and termination requests.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   Mix_Init(MIX_INIT_MP3);
   // No format changes allowed: SDL converts to the device, and our mixing sees 16-bit stereo 44100 Hz.
