@@ -1,6 +1,9 @@
 #include "core/PNGTolloCanvasEx.h"
 
 #include <zlib.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <bit>
@@ -35,58 +38,97 @@ std::size_t MostInflatedFrom(std::size_t Compressed) { return Compressed * 1032 
 
 enum class InflateResult { Ok, DataError, OtherError };
 
-// Inflated bytes, in storage that is not cleared before inflate writes it.
-class TByteBuffer {
-public:
-  std::uint8_t* data() { return FData.get(); }
-  const std::uint8_t* data() const { return FData.get(); }
-  std::size_t size() const { return FSize; }
-  const std::uint8_t& operator[](std::size_t I) const { return FData[I]; }
-  void clear() { FSize = 0; }
-  // Keeps the first min(size, N) bytes; new bytes are undefined.
-  void resize(std::size_t N) {
-    if (N > FCapacity) {
-      auto grown = std::make_unique_for_overwrite<std::uint8_t[]>(N);
-      if (FSize) std::memcpy(grown.get(), FData.get(), FSize);
-      FData = std::move(grown);
-      FCapacity = N;
-    }
-    FSize = N;
-  }
-
-private:
-  std::unique_ptr<std::uint8_t[]> FData;
-  std::size_t FSize = 0;
-  std::size_t FCapacity = 0;
+// Bytes in storage that is not cleared before it is written.
+struct TByteBuffer {
+  explicit TByteBuffer(std::size_t N) : Data(std::make_unique_for_overwrite<std::uint8_t[]>(N)), Size(N) {}
+  std::unique_ptr<std::uint8_t[]> Data;
+  std::size_t Size;
 };
 
-// Inflates a zlib stream into Out (emptied first), stopping once Out holds Limit bytes.
-InflateResult Inflate(const std::vector<std::uint8_t>& In, std::size_t Limit, TByteBuffer& Out,
+// The Adler-32 check value of a zlib stream's inflated bytes, 16 bytes a step in SSE2 registers.
+std::uint32_t Adler32(const std::uint8_t* P, std::size_t N) {
+  constexpr std::uint32_t kBase = 65521;
+  // The most bytes before the sums must be reduced to stay within 32 bits (a multiple of 16).
+  // Within that, sums taken modulo 2^32 in any order still come out exact.
+  constexpr std::size_t kMost = 5552;
+  std::uint32_t a = 1, b = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i weightsHigh = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+  const __m128i weightsLow = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+#endif
+  while (N > 0) {
+    std::size_t chunk = std::min(N, kMost);
+    N -= chunk;
+#if defined(__SSE2__)
+    const std::size_t steps = chunk / 16;
+    if (steps > 0) {
+      // Per step of 16 bytes: b += 16 * a + the bytes weighted 16 down to 1; a += the bytes.
+      __m128i sums = zero;      // the bytes (two 64-bit lanes)
+      __m128i priorSums = zero;  // a before each step, less the starting a (two 64-bit lanes)
+      __m128i weighted = zero;   // the weighted bytes (four 32-bit lanes)
+      for (std::size_t i = 0; i < steps; ++i, P += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
+        priorSums = _mm_add_epi32(priorSums, sums);
+        sums = _mm_add_epi32(sums, _mm_sad_epu8(v, zero));
+        weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), weightsHigh));
+        weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), weightsLow));
+      }
+      alignas(16) std::uint32_t s[4], ps[4], w[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(s), sums);
+      _mm_store_si128(reinterpret_cast<__m128i*>(ps), priorSums);
+      _mm_store_si128(reinterpret_cast<__m128i*>(w), weighted);
+      // The 64-bit lanes of the byte sums hold values below 2^32: their low words are the sums.
+      b += static_cast<std::uint32_t>(steps) * 16 * a + 16 * (ps[0] + ps[2]) + (w[0] + w[1] + w[2] + w[3]);
+      a += s[0] + s[2];
+      chunk -= steps * 16;
+    }
+#endif
+    for (; chunk > 0; --chunk) {
+      a += *P++;
+      b += a;
+    }
+    a %= kBase;
+    b %= kBase;
+  }
+  return b << 16 | a;
+}
+
+// Inflates the zlib stream In into Out[0, Capacity) in one go, stopping once Out is full; Produced
+// tells how many bytes came out. Ok when the stream ended or Out is full. The check value at the
+// end of the stream is compared when inflating reaches it.
+InflateResult Inflate(std::span<const std::uint8_t> In, std::uint8_t* Out, std::size_t Capacity, std::size_t& Produced,
                       std::string& Message) {
-  Out.clear();
+  Produced = 0;
   z_stream zs{};
   if (inflateInit(&zs) != Z_OK) return InflateResult::OtherError;
+  // The check value is computed here, faster, once the stream has ended.
+  inflateValidate(&zs, 0);
   zs.next_in = const_cast<Bytef*>(In.data());
   zs.avail_in = static_cast<uInt>(std::min<std::size_t>(In.size(), UINT_MAX));
-  // Room for all the picture needs, but never more than the block can inflate to.
-  Out.resize(std::min(Limit, MostInflatedFrom(In.size())));
-  std::size_t produced = 0;
   InflateResult result = InflateResult::OtherError;
   for (;;) {
-    if (produced == Out.size()) {
-      if (produced >= Limit) {
-        result = InflateResult::Ok;  // everything the picture needs is there
-        break;
-      }
-      Out.resize(std::min(Limit, std::max<std::size_t>(Out.size() * 2, 4096)));
+    if (Produced == Capacity) {
+      result = InflateResult::Ok;  // everything asked for is there
+      break;
     }
-    const std::size_t room = std::min<std::size_t>(Out.size() - produced, UINT_MAX);
-    zs.next_out = Out.data() + produced;
+    const std::size_t room = std::min<std::size_t>(Capacity - Produced, UINT_MAX);
+    zs.next_out = Out + Produced;
     zs.avail_out = static_cast<uInt>(room);
-    const int ret = inflate(&zs, Z_NO_FLUSH);
-    produced += room - zs.avail_out;
+    // With all the room handed over at once, inflate keeps no window of its own.
+    const int ret = inflate(&zs, room == Capacity - Produced ? Z_FINISH : Z_NO_FLUSH);
+    Produced += room - zs.avail_out;
     if (ret == Z_STREAM_END) {
-      result = InflateResult::Ok;
+      // The stream's last four bytes, just read, hold the check value (most significant first).
+      const std::uint8_t* c = zs.next_in - 4;
+      const std::uint32_t stored =
+          std::uint32_t{c[0]} << 24 | std::uint32_t{c[1]} << 16 | std::uint32_t{c[2]} << 8 | c[3];
+      if (stored == Adler32(Out, Produced)) {
+        result = InflateResult::Ok;
+      } else {
+        Message = "incorrect data check";
+        result = InflateResult::DataError;
+      }
       break;
     }
     if (ret == Z_DATA_ERROR || ret == Z_NEED_DICT) {
@@ -98,7 +140,6 @@ InflateResult Inflate(const std::vector<std::uint8_t>& In, std::size_t Limit, TB
     break;  // a truncated stream or no memory
   }
   inflateEnd(&zs);
-  Out.resize(produced);
   return result;
 }
 
@@ -116,7 +157,7 @@ const TKeyStream& KeyOf(const TXQReader& Reader) {
 
 // Joins the length-prefixed blocks of a scrambled pixel block, each XORed with the start of the key
 // stream. A length that runs past the end takes what is there; a negative one ends the data.
-std::vector<std::uint8_t> Unscramble(const std::vector<std::uint8_t>& S, const TKeyStream& Key) {
+std::vector<std::uint8_t> Unscramble(std::span<const std::uint8_t> S, const TKeyStream& Key) {
   std::vector<std::uint8_t> t;
   t.reserve(S.size());
   std::size_t pos = 0;
@@ -142,84 +183,135 @@ bool ValidSize(std::int32_t W, std::int32_t H) {
 }
 
 // The stored block, or none when it does not lie inside the archive.
-std::optional<std::vector<std::uint8_t>> ReadBlock(const TPNGTolloCanvas& C) {
+std::optional<TByteBuffer> ReadBlock(const TPNGTolloCanvas& C) {
   TXQReader* r = C.XQReader();
   if (!r || C.DataLength() < 0 || C.Offset() < 0 || C.Offset() > r->Size() ||
       C.DataLength() > r->Size() - C.Offset())
     return std::nullopt;
   try {
     r->Seek(C.Offset());
-    std::vector<std::uint8_t> block(static_cast<std::size_t>(C.DataLength()));
-    r->ReadBytes(block.data(), C.DataLength());
+    TByteBuffer block(static_cast<std::size_t>(C.DataLength()));
+    r->ReadBytes(block.Data.get(), C.DataLength());
     return block;
   } catch (const BrackenmoorError&) {
     return std::nullopt;
   }
 }
 
-// The inflated pixel data, at most Limit bytes: as a zlib stream, or after unscrambling.
-std::optional<TByteBuffer> Inflated(const TPNGTolloCanvas& C, std::size_t Limit) {
-  const auto block = ReadBlock(C);
-  if (!block) return std::nullopt;
-  TByteBuffer out;
+// Inflates a block read by ReadBlock into Out[0, Capacity): as a zlib stream, or after
+// unscrambling; the bytes that came out, or none. A data error of the second attempt throws.
+std::optional<std::size_t> InflateBlock(const TPNGTolloCanvas& C, const TByteBuffer& Block, std::uint8_t* Out,
+                                        std::size_t Capacity) {
+  std::size_t produced = 0;
   std::string message;
-  InflateResult result = Inflate(*block, Limit, out, message);
+  const std::span<const std::uint8_t> in(Block.Data.get(), Block.Size);
+  InflateResult result = Inflate(in, Out, Capacity, produced, message);
   if (result == InflateResult::DataError) {
-    // Inflate starts afresh into an emptied output.
-    result = Inflate(Unscramble(*block, KeyOf(*C.XQReader())), Limit, out, message);
+    // Inflate starts afresh over the whole output.
+    result = Inflate(Unscramble(in, KeyOf(*C.XQReader())), Out, Capacity, produced, message);
     if (result == InflateResult::DataError) throw BrackenmoorError("Canvas pixel data: " + message);
   }
   if (result != InflateResult::Ok) return std::nullopt;
-  return out;
+  return produced;
 }
 
-// The inflated data when it covers what the format needs; none otherwise.
-std::optional<TByteBuffer> PixelData(const TPNGTolloCanvas& C) {
+// The inflated pixel data, at most Limit bytes (never more than the block can inflate to).
+std::optional<std::vector<std::uint8_t>> Inflated(const TPNGTolloCanvas& C, std::size_t Limit) {
+  const auto block = ReadBlock(C);
+  if (!block) return std::nullopt;
+  TByteBuffer out(std::min(Limit, MostInflatedFrom(block->Size)));
+  const auto produced = InflateBlock(C, *block, out.Data.get(), out.Size);
+  if (!produced) return std::nullopt;
+  return std::vector<std::uint8_t>(out.Data.get(), out.Data.get() + *produced);
+}
+
+// Inflates exactly Need bytes of pixel data into Out; false when the block cannot be read or
+// inflated, or holds fewer bytes. The block is checked against the archive before Allocate runs;
+// Allocate gives the storage for the Need bytes (or null to give up).
+template <typename AllocateFn>
+bool InflatePixelData(const TPNGTolloCanvas& C, std::size_t Need, AllocateFn Allocate) {
+  const auto block = ReadBlock(C);
+  if (!block) return false;
+  std::uint8_t* out = Allocate();
+  if (!out) return false;
+  const auto produced = InflateBlock(C, *block, out, Need);
+  return produced && *produced == Need;
+}
+
+// 16-bit pixel values to 32-bit B,G,R,A values (byte 0 blue ... byte 3 alpha).
+inline std::uint32_t From4444(std::uint32_t v) {
+  // Each 4-bit channel to the low half of its byte, then copied into the high half (n * 17).
+  const std::uint32_t t = (v & 0xFu) | (v & 0xF0u) << 4 | (v & 0xF00u) << 8 | (v & 0xF000u) << 12;
+  return t | t << 4;
+}
+
+inline std::uint32_t From565(std::uint32_t v) {
+  const std::uint32_t b = v & 0x1Fu, g = (v >> 5) & 0x3Fu, r = (v >> 11) & 0x1Fu;
+  return (b << 3 | b >> 2) | (g << 2 | g >> 4) << 8 | (r << 3 | r >> 2) << 16 | 0xFF000000u;
+}
+
+template <std::uint32_t (*Expand)(std::uint32_t), std::size_t N>
+inline void ExpandRun(const std::uint16_t (&Values)[N], std::uint32_t (&Pixels)[N], std::size_t Count) {
+  if (Count == N) {
+    for (std::size_t j = 0; j < N; ++j) Pixels[j] = Expand(Values[j]);  // a fixed count: vectorised
+  } else {
+    for (std::size_t j = 0; j < Count; ++j) Pixels[j] = Expand(Values[j]);
+  }
+}
+
+// Count 16-bit values stored in the second half of Bytes (Count * 4 bytes) become 32-bit pixels
+// over the whole of it, a run at a time: a run's values are copied aside before its pixels are
+// written, and the pixels of a run never reach the values of the runs after it.
+template <std::uint32_t (*Expand)(std::uint32_t)>
+void Expand16InPlace(std::uint8_t* Bytes, std::size_t Count) {
+  constexpr std::size_t kRun = 512;
+  std::uint16_t values[kRun];
+  std::uint32_t pixels[kRun];
+  const std::uint8_t* stored = Bytes + Count * 2;
+  for (std::size_t i = 0; i < Count; i += kRun) {
+    const std::size_t n = std::min(kRun, Count - i);
+    std::memcpy(values, stored + 2 * i, 2 * n);
+    ExpandRun<Expand>(values, pixels, n);
+    std::memcpy(Bytes + 4 * i, pixels, 4 * n);
+  }
+}
+
+// Decodes a canvas of format 1, 257, 2, 513, 1026 or 2050 into Width x Height pixels of 32-bit
+// B,G,R,A at the storage Allocate gives (rows tightly packed); false for bad data or when Allocate
+// gives null. The pixel data is inflated straight into that storage where the format allows.
+template <typename AllocateFn>
+bool DecodeInto(const TPNGTolloCanvas& C, AllocateFn Allocate) {
   const auto need = C.NeededBytes();
-  if (!need || *need == 0) return std::nullopt;
+  if (!need || *need == 0) return false;
   // A block too short to inflate to what the picture needs is refused before any allocation.
-  if (C.DataLength() < 0 || *need > MostInflatedFrom(static_cast<std::size_t>(C.DataLength()))) return std::nullopt;
-  auto data = Inflated(C, *need);
-  if (!data || data->size() < *need) return std::nullopt;
-  return data;
-}
-
-inline std::uint8_t Nibble(std::uint32_t v) { return static_cast<std::uint8_t>((v & 0xF) * 17); }
-
-TRGB32 From4444(std::uint16_t v) { return {Nibble(v), Nibble(v >> 4), Nibble(v >> 8), Nibble(v >> 12)}; }
-
-TRGB32 From565(std::uint16_t v) {
-  const unsigned b = v & 0x1F, g = (v >> 5) & 0x3F, r = (v >> 11) & 0x1F;
-  return {static_cast<std::uint8_t>(b * 8 + b / 4), static_cast<std::uint8_t>(g * 4 + g / 16),
-          static_cast<std::uint8_t>(r * 8 + r / 4), 255};
-}
-
-TRGB32 FromValue(std::uint32_t v) {
-  return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v >> 16),
-          static_cast<std::uint8_t>(v >> 24)};
-}
-
-// Converts the inflated data of formats 1, 257, 2, 513, 1026 and 2050 into Width x Height pixels
-// at Px, rows tightly packed; false when the data cannot be converted.
-bool Convert(std::int32_t Format, std::int32_t W, std::int32_t H, const TByteBuffer& Data,
-             TRGB32* Px) {
-  const std::size_t count = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
-  const std::uint8_t* d = Data.data();
-  switch (Format) {
+  if (C.DataLength() < 0 || *need > MostInflatedFrom(static_cast<std::size_t>(C.DataLength()))) return false;
+  const std::size_t count = static_cast<std::size_t>(C.Width()) * static_cast<std::size_t>(C.Height());
+  std::uint8_t* px = nullptr;
+  switch (C.Format()) {
+    case kArgb8888:
+      return InflatePixelData(C, *need, [&] { return Allocate(); });
     case kArgb4444:
     case kArgb4444b:
-      for (std::size_t i = 0; i < count; ++i) Px[i] = From4444(static_cast<std::uint16_t>(d[2 * i] | (d[2 * i + 1] << 8)));
-      return true;
-    case kArgb8888:
-      std::memcpy(static_cast<void*>(Px), d, count * 4);
-      return true;
     case kRgb565:
-      for (std::size_t i = 0; i < count; ++i) Px[i] = From565(static_cast<std::uint16_t>(d[2 * i] | (d[2 * i + 1] << 8)));
+      // The 16-bit values go to the second half of the pixels and are widened in place.
+      if (!InflatePixelData(C, *need, [&] {
+            px = Allocate();
+            return px ? px + count * 2 : nullptr;
+          }))
+        return false;
+      if (C.Format() == kRgb565)
+        Expand16InPlace<From565>(px, count);
+      else
+        Expand16InPlace<From4444>(px, count);
       return true;
     case kDxt3:
-    case kDxt5:
-      return dxt::Decode(Format == kDxt3 ? dxt::Format::DXT3 : dxt::Format::DXT5, d, Data.size(), W, H,
-                         reinterpret_cast<std::uint8_t*>(Px));
+    case kDxt5: {
+      std::optional<TByteBuffer> blocks;
+      if (!InflatePixelData(C, *need, [&] { return blocks.emplace(*need).Data.get(); })) return false;
+      px = Allocate();
+      return px && dxt::Decode(C.Format() == kDxt3 ? dxt::Format::DXT3 : dxt::Format::DXT5, blocks->Data.get(),
+                               blocks->Size, C.Width(), C.Height(), px);
+    }
     default:
       return false;
   }
@@ -229,25 +321,24 @@ bool Listed(const TPNGTolloCanvas& C, std::initializer_list<std::int32_t> Format
   return std::find(Formats.begin(), Formats.end(), C.Format()) != Formats.end();
 }
 
-// The converted pixels of a canvas of one of the given formats; none for other formats and bad data.
-std::optional<std::vector<TRGB32>> DecodedPixels(const TPNGTolloCanvas& C, std::initializer_list<std::int32_t> Formats) {
-  if (!Listed(C, Formats)) return std::nullopt;
-  const auto data = PixelData(C);
-  if (!data) return std::nullopt;
-  std::vector<TRGB32> px(static_cast<std::size_t>(C.Width()) * static_cast<std::size_t>(C.Height()));
-  if (!Convert(C.Format(), C.Width(), C.Height(), *data, px.data())) return std::nullopt;
-  return px;
+// A new Width x Height QImage::Format_ARGB32 image whose rows lie tightly packed (its bits are the
+// canvas's 32-bit pixels); null when it cannot be made.
+QImage NewPixelImage(const TPNGTolloCanvas& C) {
+  QImage image(C.Width(), C.Height(), QImage::Format_ARGB32);
+  if (image.isNull() || image.bytesPerLine() != static_cast<qsizetype>(C.Width()) * 4) return {};
+  return image;
 }
 
 // The picture of a canvas of one of the given formats as QImage::Format_ARGB32 (the pixels' own
 // memory layout, rows of exactly Width pixels); a null image for other formats and bad data.
 QImage DecodedImage(const TPNGTolloCanvas& C, std::initializer_list<std::int32_t> Formats) {
   if (!Listed(C, Formats)) return {};
-  const auto data = PixelData(C);
-  if (!data) return {};
-  QImage image(C.Width(), C.Height(), QImage::Format_ARGB32);
-  if (image.isNull() || image.bytesPerLine() != static_cast<qsizetype>(C.Width()) * 4) return {};
-  if (!Convert(C.Format(), C.Width(), C.Height(), *data, reinterpret_cast<TRGB32*>(image.bits()))) return {};
+  QImage image;
+  if (!DecodeInto(C, [&]() -> std::uint8_t* {
+        image = NewPixelImage(C);
+        return image.isNull() ? nullptr : image.bits();
+      }))
+    return {};
   return image;
 }
 
@@ -272,40 +363,49 @@ std::unique_ptr<TMemoryStream> TPNGTolloCanvas::Decompress() const {
   std::optional<std::size_t> limit = NeededBytes();
   if (!limit && ValidSize(FWidth, FHeight)) limit = static_cast<std::size_t>(FWidth) * static_cast<std::size_t>(FHeight) * 4;
   if (!limit) return nullptr;
-  const auto data = Inflated(*this, *limit);
+  auto data = Inflated(*this, *limit);
   if (!data) return nullptr;
-  return std::make_unique<TMemoryStream>(std::vector<std::uint8_t>(data->data(), data->data() + data->size()));
+  return std::make_unique<TMemoryStream>(std::move(*data));
 }
 
-gfx::Texture TPNGTolloCanvas::Dump(TColorEffect ColorEffect, int Value) const {
-  std::optional<std::vector<TRGB32>> px;
+QImage TPNGTolloCanvas::DumpPixels(TColorEffect ColorEffect, int Value) const {
+  QImage image;
   if (FFormat == kBitmap) {
     // The stored bits are not used for textures, but the block must inflate.
     const auto need = NeededBytes();
     if (!need || !Inflated(*this, *need)) return {};
-    px.emplace(static_cast<std::size_t>(FWidth) * static_cast<std::size_t>(FHeight),
-               FromValue(FWidth == 128 ? kBitmapColour128 : kBitmapColourOther));
+    image = NewPixelImage(*this);
+    if (image.isNull()) return {};
+    image.fill(FWidth == 128 ? kBitmapColour128 : kBitmapColourOther);
   } else {
-    px = DecodedPixels(*this, {kArgb4444, kArgb4444b, kArgb8888, kRgb565, kDxt3, kDxt5});
+    image = DecodedImage(*this, {kArgb4444, kArgb4444b, kArgb8888, kRgb565, kDxt3, kDxt5});
+    if (image.isNull()) return {};
   }
-  if (!px) return {};
-  TColorFunc::ApplyColorEffect(TRGB32Surface::Of(*px, FWidth, FHeight), ColorEffect, Value);
+  const std::span<TRGB32> px(reinterpret_cast<TRGB32*>(image.bits()),
+                             static_cast<std::size_t>(FWidth) * static_cast<std::size_t>(FHeight));
+  TColorFunc::ApplyColorEffect(TRGB32Surface::Of(px, FWidth, FHeight), ColorEffect, Value);
+  return image;
+}
+
+gfx::Texture TPNGTolloCanvas::Dump(TColorEffect ColorEffect, int Value) const {
+  const QImage image = DumpPixels(ColorEffect, Value);
+  if (image.isNull()) return {};
   const gfx::Texture texture = gfx::CreateTexture(FWidth, FHeight);
-  if (texture) gfx::UpdateTexture(texture, px->data(), FWidth * 4);
+  if (texture) gfx::UpdateTexture(texture, image.constBits(), FWidth * 4);
   return texture;
 }
 
 QImage TPNGTolloCanvas::DumpBmp() const { return DecodedImage(*this, {kArgb4444, kArgb8888, kDxt3, kDxt5}); }
 
 std::unique_ptr<TBmpEx> TPNGTolloCanvas::DumpBmpEx() const {
-  const auto px = DecodedPixels(*this, {kArgb4444, kArgb8888});
-  if (!px) return nullptr;
+  const QImage image = DecodedImage(*this, {kArgb4444, kArgb8888});
+  if (image.isNull()) return nullptr;
   auto bmp = std::make_unique<TBmpEx>();
   bmp->Bitmap = QImage(FWidth, FHeight, QImage::Format_RGB32);
   bmp->AlphaChannel = QImage(FWidth, FHeight, QImage::Format_Alpha8);
   if (bmp->Bitmap.isNull() || bmp->AlphaChannel.isNull()) return nullptr;
   for (int y = 0; y < FHeight; ++y) {
-    const TRGB32* src = px->data() + static_cast<std::size_t>(y) * FWidth;
+    const auto* src = reinterpret_cast<const TRGB32*>(image.constScanLine(y));
     auto* colour = reinterpret_cast<QRgb*>(bmp->Bitmap.scanLine(y));
     std::uint8_t* alpha = bmp->AlphaChannel.scanLine(y);
     for (int x = 0; x < FWidth; ++x) {
@@ -319,10 +419,12 @@ std::unique_ptr<TBmpEx> TPNGTolloCanvas::DumpBmpEx() const {
 QImage TPNGTolloCanvas::DumpPNG() const {
   QImage image;
   if (FFormat == kBitmap) {
-    const auto data = PixelData(*this);
-    if (!data) return {};
-    image = QImage(FWidth, FHeight, QImage::Format_ARGB32);
-    if (image.isNull() || image.bytesPerLine() != static_cast<qsizetype>(FWidth) * 4) return {};
+    const auto need = NeededBytes();
+    if (!need || *need > MostInflatedFrom(static_cast<std::size_t>(std::max(FDataLength, 0)))) return {};
+    const auto data = Inflated(*this, *need);
+    if (!data || data->size() < *need) return {};
+    image = NewPixelImage(*this);
+    if (image.isNull()) return {};
     // Each bit, from the most significant down, paints the next 16 pixels black (0) or white (1).
     auto* px = reinterpret_cast<TRGB32*>(image.bits());
     const std::size_t count = static_cast<std::size_t>(FWidth) * static_cast<std::size_t>(FHeight);

@@ -61,6 +61,9 @@ public:
   // owns it. The null handle for an unlisted format, a refused size, pixel data shorter than the
   // format needs, or without a graphics device.
   gfx::Texture Dump(TColorEffect ColorEffect, int Value) const;
+  // The pixels Dump puts into its texture, as QImage::Format_ARGB32 (straight alpha, rows of
+  // exactly Width pixels); a null image where Dump gives no texture.
+  QImage DumpPixels(TColorEffect ColorEffect, int Value) const;
   // Formats 1, 2, 1026 and 2050: the picture as QImage::Format_ARGB32 (straight alpha); otherwise
   // (and for bad data) a null image.
   QImage DumpBmp() const;

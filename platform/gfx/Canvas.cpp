@@ -119,8 +119,16 @@ void Canvas::Flush() {
   gl->glBindTexture(GL_TEXTURE_2D, texture->name);
   gl->glBindVertexArray(res->vao);
   gl->glBindBuffer(GL_ARRAY_BUFFER, res->vbo);
+  // The buffer's storage holds a whole batch and is rewritten by each batch, instead of new storage
+  // of each batch's size being made for every batch.
   const auto bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex));
-  gl->glBufferData(GL_ARRAY_BUFFER, bytes, vertices_.data(), GL_STREAM_DRAW);
+  GLint size = 0;
+  gl->glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+  if (size < bytes) {
+    constexpr auto kBatchBytes = static_cast<GLsizeiptr>(kBatchVertices * sizeof(Vertex));
+    gl->glBufferData(GL_ARRAY_BUFFER, std::max(kBatchBytes, bytes), nullptr, GL_STREAM_DRAW);
+  }
+  gl->glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
   gl->glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
   gl->glBindVertexArray(0);
   gl->glDisable(GL_SCISSOR_TEST);

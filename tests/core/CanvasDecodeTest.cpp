@@ -3,7 +3,6 @@
 // offscreen device.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <zlib.h>
 #include <cstring>
@@ -21,30 +20,12 @@
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Texture.h"
 #include "tests/support/ArchiveKeyScope.h"
+#include "tests/support/GuiApp.h"
 #include "tools/xqwrite/ArchiveWriter.h"
 #include "tools/xqwrite/CanvasEncoder.h"
 #include "tools/xqwrite/ImgWriter.h"
 
 namespace {
-
-// The GUI application the GL tests need, destroyed at the end of the run before static destruction.
-class GuiApp : public ::testing::Environment {
-public:
-  static bool Ensure() {
-    if (auto* app = QCoreApplication::instance()) return qobject_cast<QGuiApplication*>(app);
-    static int argc = 1;
-    static char name[] = "test_core";
-    static char* argv[] = {name, nullptr};
-    auto env = std::make_unique<GuiApp>();
-    env->app_ = std::make_unique<QGuiApplication>(argc, argv);
-    ::testing::AddGlobalTestEnvironment(env.release());
-    return true;
-  }
-  void TearDown() override { app_.reset(); }
-
-private:
-  std::unique_ptr<QGuiApplication> app_;
-};
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -243,6 +224,36 @@ TEST(CanvasDecodeTest, InflatingStopsAtWhatTheFormatNeeds) {
   BlockCanvas b(2, 2, 2, Zlib(raw));
   EXPECT_EQ(InflatedBytes(b.canvas), Bytes(raw.begin(), raw.begin() + 16));
   EXPECT_EQ(Pixels(b.canvas.DumpPNG()).size(), 4u);
+}
+
+TEST(CanvasDecodeTest, CheckValueAtTheEndOfTheStreamIsVerified) {
+  // Sizes around the 16-byte steps and the 5552-byte stretches of the check sum; all-0xFF data
+  // gives the largest sums.
+  struct Case {
+    std::int32_t width, height;
+    bool ones;
+  };
+  const Case cases[] = {{1, 1, false}, {4, 1, true}, {7, 3, false}, {1388, 1, true},
+                        {1389, 1, true}, {100, 70, true}, {333, 41, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    Bytes raw(static_cast<std::size_t>(c.width) * c.height * 4, 0xFF);
+    if (!c.ones)
+      for (std::size_t i = 0; i < raw.size(); ++i) raw[i] = static_cast<std::uint8_t>(i * 131 + i / 7);
+    Bytes block = Zlib(raw);
+    BlockCanvas good(2, c.width, c.height, block);
+    EXPECT_EQ(InflatedBytes(good.canvas), raw);
+    EXPECT_FALSE(good.canvas.DumpPNG().isNull());
+    // A wrong check value is a data error: the block is refused (or the error reported).
+    block.back() ^= 0x01;
+    BlockCanvas bad(2, c.width, c.height, block);
+    bool refused = true;
+    try {
+      refused = bad.canvas.DumpPNG().isNull();
+    } catch (const BrackenmoorError&) {
+    }
+    EXPECT_TRUE(refused);
+  }
 }
 
 TEST(CanvasDecodeTest, BitmapFormatPaintsSixteenPixelsPerBit) {

@@ -2,7 +2,6 @@
 // by DumpData with links followed, and one-shot sounds from the Sound archive.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <cstdlib>
 #include <memory>
@@ -18,6 +17,7 @@
 #include "platform/Error.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Texture.h"
+#include "tests/support/GuiApp.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WavMaker.h"
 #include "tools/xqwrite/ArchiveWriter.h"
@@ -25,24 +25,6 @@
 #include "tools/xqwrite/ImgWriter.h"
 
 namespace {
-
-class GuiApp : public ::testing::Environment {
-public:
-  static bool Ensure() {
-    if (auto* app = QCoreApplication::instance()) return qobject_cast<QGuiApplication*>(app);
-    static int argc = 1;
-    static char name[] = "test_core";
-    static char* argv[] = {name, nullptr};
-    auto env = std::make_unique<GuiApp>();
-    env->app_ = std::make_unique<QGuiApplication>(argc, argv);
-    ::testing::AddGlobalTestEnvironment(env.release());
-    return true;
-  }
-  void TearDown() override { app_.reset(); }
-
-private:
-  std::unique_ptr<QGuiApplication> app_;
-};
 
 constexpr std::uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kGreen = 0xFF00FF00;
 
