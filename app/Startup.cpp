@@ -3,6 +3,7 @@
 #include "core/Global.h"
 #include "core/PXT_TypesEx.h"
 #include "core/XqUtils.h"
+#include "world/TolloCharacter.h"
 #include "world/TolloMap.h"
 
 void InitializeModules() {
@@ -10,9 +11,11 @@ void InitializeModules() {
   InitializeGlobal();
   InitializeXqUtils();
   InitializeTolloMap();
+  InitializeTolloCharacter();
 }
 
 void FinalizeModules() {
+  FinalizeTolloCharacter();
   FinalizeTolloMap();
   FinalizeXqUtils();
   FinalizeGlobal();

@@ -6,13 +6,32 @@
 #include "core/Global.h"
 #include "core/PNGTolloCanvasEx.h"
 #include "core/XQIMGFile.h"
+#include "world/ChatBalloon.h"
 #include "world/Footholds.h"
 #include "world/MapBack.h"
 #include "world/MapPortal.h"
+#include "world/Mob2.h"
+#include "world/TolloCharacter.h"
 #include "world/TolloMap.h"
 
 void ConnectWorld(TShellHooks& Shell, TSceneHooks& Scene) {
   Shell.LoadMap = [](const std::string& ID) { LoadMap(ID); };
+  Shell.PlaceAvatar = [](TCameraPoint S) {
+    if (LocalPlayer) LocalPlayer->PlaceAtSpawn(static_cast<float>(S.X), static_cast<float>(S.Y));
+  };
+  Scene.RefillMobs = RefillMapMobs;
+  // The local player's chat balloon follows the avatar's head.
+  ChatRingAnchorSource = [] {
+    TChatRingAnchor anchor;
+    if (LocalPlayer) {
+      anchor.X = LocalPlayer->X();
+      anchor.Y = LocalPlayer->Y();
+      anchor.Z = LocalPlayer->Z();
+      anchor.BrowPos = LocalPlayer->BrowPos;
+    }
+    anchor.BodyRelMove = BodyRelMove;
+    return anchor;
+  };
   Shell.SpawnPoint = []() -> std::optional<TCameraPoint> {
     for (const TPortalInfo& portal : PortalList) {
       if (portal.PortalType == 0) return TCameraPoint{static_cast<double>(portal.X), static_cast<double>(portal.Y)};

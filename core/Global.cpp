@@ -1,5 +1,7 @@
 #include "core/Global.h"
 
+#include <random>
+
 #include <charconv>
 #include <chrono>
 #include <filesystem>
@@ -217,3 +219,19 @@ gfx::TextRenderer* GameTextRenderer = nullptr;
 input::KeyboardState* GameKeyboard = nullptr;
 std::unique_ptr<TSpriteEngine> SpriteEngine;
 std::array<std::unique_ptr<TSpriteEngine>, 2> LayerEngines;
+
+namespace {
+std::mt19937& Generator() {
+  static std::mt19937 generator{std::random_device{}()};
+  return generator;
+}
+}  // namespace
+
+std::int32_t Random(std::int32_t Range) {
+  if (Range < 1) return 0;
+  return std::uniform_int_distribution<std::int32_t>(0, Range - 1)(Generator());
+}
+
+void Randomize() { Generator().seed(CurrentTickCount()); }
+
+void RandomSeed(std::uint32_t Seed) { Generator().seed(Seed); }

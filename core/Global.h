@@ -108,6 +108,12 @@ void PlayArchiveSound(const std::string& ImgName, const std::string& NodePath);
 
 // Start-up of this module: the timer table, then the sound list, the two path caches and the two
 // animation data dictionaries, all empty.
+// The one random generator of the process. Random(Range) gives 0 .. Range - 1 (0 for a Range below 1);
+// Randomize seeds it from the tick count (CurrentTickCount, which tests can fix); RandomSeed sets a seed.
+std::int32_t Random(std::int32_t Range);
+void Randomize();
+void RandomSeed(std::uint32_t Seed);
+
 void InitializeGlobal();
 // Shut-down: frees the timer table and clears GameFolder; also frees the sounds still in flight (they
 // must go before the sound output closes) and the animation data.

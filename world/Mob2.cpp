@@ -24,11 +24,6 @@ std::vector<std::string> MobDropItemIDs;
 
 namespace {
 
-std::mt19937& Generator() {
-  static std::mt19937 generator(CurrentTickCount());
-  return generator;
-}
-
 // The archive that holds an id's image, in the order Mob, Mob001, Mob2.
 struct TMobImage {
   const char* ArchiveName;  // "Mob", "Mob001" or "Mob2"
@@ -85,13 +80,6 @@ std::int32_t LifeInt(const TXQIMGEntry& Entry, const char* Name) {
 
 }  // namespace
 
-std::int32_t MobRandom(std::int32_t Range) {
-  if (Range < 1) return 0;
-  return std::uniform_int_distribution<std::int32_t>(0, Range - 1)(Generator());
-}
-
-void MobRandomize() { Generator().seed(CurrentTickCount()); }
-
 TLocalPlayerView LocalPlayerView() {
   TLocalPlayerView view;
   view.Z = NoPlayerZ;
@@ -126,7 +114,7 @@ bool TMob::HasImageEntry(const std::string& Rest) const { return MapImageEntries
 
 TMob* TMob::Drop(const std::string& ID, std::int32_t PosX, std::int32_t PosY, std::int32_t aRX0, std::int32_t aRX1,
                  TColorEffect ColorEffect, std::int32_t Value) {
-  MobRandomize();
+  Randomize();
   const TMobImage dropped = FindMobImage(ID);
   const TXQIMGEntry* linkNode = dropped.Root ? dropped.Root->Get("info/link") : nullptr;
   const std::string link = linkNode ? linkNode->AsString() : std::string();
@@ -194,7 +182,7 @@ TMob* TMob::Drop(const std::string& ID, std::int32_t PosX, std::int32_t PosY, st
   if (image.Root->GetChild("fly")) {
     mob->MoveType = mtFly;
     mob->Action = "fly";
-    mob->CosY = MobRandom(256);
+    mob->CosY = Random(256);
   }
   mob->DieActionName = image.Root->GetChild("die1") ? "die1" : "die";
 
@@ -214,7 +202,7 @@ TMob* TMob::Drop(const std::string& ID, std::int32_t PosX, std::int32_t PosY, st
   const TPoint size = CanvasSize(mob->ImageEntry);
   mob->Width = size.X;
   mob->Height = size.Y;
-  mob->MirrorX = MobRandom(2) == 1;
+  mob->MirrorX = Random(2) == 1;
   mob->MoveDirection = mdNone;
   mob->Collisioned = true;
   mob->AnimRepeat = true;
@@ -387,7 +375,7 @@ void TMob::DoMove(float MoveCount) {
 
   // Wandering.
   if (!FDie && (MoveType == mtMove || MoveType == mtJump)) {
-    switch (MobRandom(200)) {
+    switch (Random(200)) {
       case 50:
         Face(false);
         MoveDirection = mdLeft;
@@ -597,7 +585,7 @@ void TMob::WalkFootholds(std::int32_t FX1, std::int32_t FY1, std::int32_t FX2, s
 }
 
 void TMob::Fly() {
-  switch (MobRandom(250)) {
+  switch (Random(250)) {
     case 50:
       Face(true);
       break;
@@ -686,7 +674,7 @@ void TMobCollision::DoCollision(TSprite* Sprite) {
   if (!owner) return;
   owner->HitIndex = Index;
   if (Index == 0) owner->HeadX = owner->Head.X;
-  owner->TakeHit(500000 + MobRandom(70000));
+  owner->TakeHit(500000 + Random(70000));
 }
 
 // =========================================================================== TSkillHitEffect

@@ -29,11 +29,6 @@ extern std::vector<std::string> DroppedMobIDs;
 // CreateMapMobs and kept for the whole run.
 extern std::vector<std::string> MobDropItemIDs;
 
-// The process-wide random generator of the scene: Random(Range) gives 0 .. Range - 1 (0 for a
-// Range below 1); Randomize seeds it from the tick count (CurrentTickCount), so a test that fixes
-// the tick count gets a fixed sequence.
-std::int32_t MobRandom(std::int32_t Range);
-void MobRandomize();
 
 // What the scene's actors read of the local player (LocalPlayer). Present is false while there is
 // no player: then X, Y are 0, Flip is false and Z is NoPlayerZ.

@@ -57,7 +57,7 @@ TMobDrop::TMobDrop(TSprite* AParent) : TJumperSprite(AParent) {
   JumpSpeed = 0.3f;
   JumpHeight = 9.0f;
   MaxFallSpeed = 8.0f;
-  CosY = static_cast<float>(MobRandom(100));
+  CosY = static_cast<float>(Random(100));
 }
 
 void TMobDrop::Drop(std::int32_t AX, std::int32_t AY, std::int32_t Num, const std::vector<std::string>& DropList) {
@@ -65,7 +65,7 @@ void TMobDrop::Drop(std::int32_t AX, std::int32_t AY, std::int32_t Num, const st
   DropSpread = static_cast<float>(Num / 2 + 1);
   for (std::int32_t i = 0; i <= Num; ++i) {
     DropSpread -= 1;
-    ThrowOne(AX, AY, DropList[static_cast<std::size_t>(MobRandom(static_cast<std::int32_t>(DropList.size())))]);
+    ThrowOne(AX, AY, DropList[static_cast<std::size_t>(Random(static_cast<std::int32_t>(DropList.size())))]);
   }
 }
 
@@ -91,7 +91,7 @@ void TMobDrop::ThrowOne(std::int32_t AX, std::int32_t AY, const std::string& Ite
   } else {
     drop->ImageEntry = CachedEntry("Item.xq/" + ItemNodePath(ItemID) + "/info/iconRaw");
     drop->SetDrawMode(1);
-    drop->Angle = static_cast<float>(MobRandom(100));
+    drop->Angle = static_cast<float>(Random(100));
   }
   drop->SetX(static_cast<float>(AX));
   drop->SetY(static_cast<float>(AY));

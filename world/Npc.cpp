@@ -18,17 +18,6 @@
 bool NpcLabelsDirty = false;
 std::int32_t NpcFontSize = 12;
 std::vector<std::string> DroppedNpcIDs;
-std::mt19937 NpcRandom{std::random_device{}()};
-
-void RandomizeNpcRandom() {
-  NpcRandom.seed(static_cast<std::mt19937::result_type>(
-      std::chrono::high_resolution_clock::now().time_since_epoch().count()));
-}
-
-std::int32_t NpcRandomBelow(std::int32_t Range) {
-  if (Range < 1) return 0;
-  return std::uniform_int_distribution<std::int32_t>(0, Range - 1)(NpcRandom);
-}
 
 namespace {
 
@@ -96,7 +85,7 @@ TNpc* TNpc::Drop(const std::string& ID, std::int32_t PosX, std::int32_t PosY, st
   const std::string number = NumberText(ID);
   if (number.empty() || !HasImgEntry("String/Npc.img/" + number)) return nullptr;
 
-  RandomizeNpcRandom();
+  Randomize();
 
   TXQIMGEntry* own = GetImgEntry("Npc.xq/" + ID + ".img/", false);
   if (!own) return nullptr;
@@ -170,7 +159,7 @@ TNpc* TNpc::Drop(const std::string& ID, std::int32_t PosX, std::int32_t PosY, st
     npc->Balloon = balloon;
   }
 
-  npc->Counter = NpcRandomBelow(750);
+  npc->Counter = Random(750);
 
   if (root && root->Get("info/TolloTV", 0) == 1)
     TTolloTV::CreateSelf(RoundInt(npc->X()), RoundInt(npc->Y()), root->Get("info/TolloTVmsgX", 0),
@@ -224,8 +213,8 @@ void TNpc::DoMove(float /*MoveCount*/) {
     ++Frame;
     if (!CachedMapFrame(prefix + std::to_string(Frame))) {
       Frame = 0;
-      if (Actions.size() > 1 && NpcRandomBelow(2) == 0)
-        Action = Actions[static_cast<std::size_t>(NpcRandomBelow(static_cast<std::int32_t>(Actions.size())))];
+      if (Actions.size() > 1 && Random(2) == 0)
+        Action = Actions[static_cast<std::size_t>(Random(static_cast<std::int32_t>(Actions.size())))];
     }
     FTime = 0;
   }
@@ -252,7 +241,7 @@ void TNpc::DoDraw() {
       ++Counter;
       if (Counter > 700) {
         Counter = 0;
-        RandMsg = NpcRandomBelow(static_cast<std::int32_t>(Msgs.size()));
+        RandMsg = Random(static_cast<std::int32_t>(Msgs.size()));
       }
       if (Balloon && !Msgs.empty())
         Balloon->SetMsg(Counter > 350 && Counter < 700 ? Msgs[static_cast<std::size_t>(RandMsg)] : std::string());

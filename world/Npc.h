@@ -70,10 +70,3 @@ extern std::int32_t NpcFontSize;
 // Ids placed through the NPC picker since the last map load.
 extern std::vector<std::string> DroppedNpcIDs;
 
-// The random generator of the NPCs and the in-map TV; reseeded from the clock at every NPC drop.
-// Tests may seed it.
-extern std::mt19937 NpcRandom;
-// Seeds NpcRandom from the clock.
-void RandomizeNpcRandom();
-// A random number from 0 to Range - 1 (0 when Range is below 1).
-std::int32_t NpcRandomBelow(std::int32_t Range);

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <random>
 #include <system_error>
 
 #include "core/Global.h"
@@ -14,6 +13,7 @@
 #include "core/XQIMGFile.h"
 #include "platform/gfx/Texture.h"
 #include "platform/input/Keyboard.h"
+#include "world/DamageNumber.h"
 #include "world/TolloMap.h"
 
 TPlayer* LocalPlayer = nullptr;
@@ -129,12 +129,6 @@ bool FootholdAlive(const TFoothold* F) {
   return false;
 }
 
-std::mt19937& Generator() {
-  static std::mt19937 generator(static_cast<std::uint32_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count()));
-  return generator;
-}
-
 std::filesystem::path ExecutableFolder() {
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -239,13 +233,6 @@ std::string GetAfterImageName(const std::string& ID) {
 
 bool HasCharEntry(const std::string& Path) { return ImageEntries.contains(Path); }
 
-std::int32_t CharacterRandom(std::int32_t Range) {
-  if (Range <= 1) return 0;
-  return std::uniform_int_distribution<std::int32_t>(0, Range - 1)(Generator());
-}
-
-void SeedCharacterRandom(std::uint32_t Seed) { Generator().seed(Seed); }
-
 // ===================================================================================== TPlayer
 
 TPlayer::TPlayer(TSprite* AParent) : TJumperSprite(AParent) {
@@ -318,6 +305,9 @@ void TPlayer::SpawnNew() {
   }
   // A weapon without attack actions leaves no attack to choose.
   if (!player->AttackActions.empty()) player->AttackAction = player->AttackActions.front();
+
+  DamageSkinName = "NoRed1";
+  TDamageNumber::Load(DamageSkinName);
 }
 
 void TPlayer::Spawn(const std::string& EquipID) {
@@ -780,12 +770,12 @@ void TPlayer::WalkRight(TPoint P1, TPoint P2) {
 void TPlayer::DoDraw() {
   if (OtherPlayer || this != LocalPlayer) return;
   if (Held(kKeyCtrl) && !AttackActions.empty()) {
-    if (CharacterRandom(10) < 9)
-      AttackAction = AttackActions[static_cast<std::size_t>(CharacterRandom(static_cast<std::int32_t>(AttackActions.size())))];
+    if (Random(10) < 9)
+      AttackAction = AttackActions[static_cast<std::size_t>(Random(static_cast<std::int32_t>(AttackActions.size())))];
     else if (!AttackOFs.empty())
-      AttackAction = AttackOFs[static_cast<std::size_t>(CharacterRandom(static_cast<std::int32_t>(AttackOFs.size())))];
+      AttackAction = AttackOFs[static_cast<std::size_t>(Random(static_cast<std::int32_t>(AttackOFs.size())))];
     else
-      AttackAction = AttackActions[static_cast<std::size_t>(CharacterRandom(static_cast<std::int32_t>(AttackActions.size())))];
+      AttackAction = AttackActions[static_cast<std::size_t>(Random(static_cast<std::int32_t>(AttackActions.size())))];
   }
   TSpriteEngine* engine = Engine();
   if (!engine) return;
@@ -1096,7 +1086,7 @@ void TAvatarParts::UpdateFrame() {
     DoFaceAnim = true;
     BlinkCount = 0;
   }
-  const std::int32_t draw = CharacterRandom(1500);
+  const std::int32_t draw = Random(1500);
   if (draw == 100) BlinkTimes = 1;
   if (draw == 500) BlinkTimes = 2;
   if (DoFaceAnim && Expression != "oops") {

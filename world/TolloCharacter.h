@@ -227,9 +227,6 @@ extern std::string SelectedAction;  // the selected line of the action list, "" 
 // avatar preview target.
 void ExportAvatarFrame(std::int32_t WX, std::int32_t WY);
 
-// One process-wide random generator (seeded from the clock at start-up): 0 <= result < Range.
-std::int32_t CharacterRandom(std::int32_t Range);
-void SeedCharacterRandom(std::uint32_t Seed);
 
 // Module start-up and shut-down: empty item lists, default avatar state.
 void InitializeTolloCharacter();

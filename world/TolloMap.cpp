@@ -11,12 +11,17 @@
 #include "core/XQIMGFile.h"
 #include "platform/Error.h"
 #include "platform/gfx/Texture.h"
+#include "world/Boss.h"
 #include "world/Footholds.h"
 #include "world/LadderRopes.h"
 #include "world/MapBack.h"
 #include "world/MapObj.h"
 #include "world/MapPortal.h"
 #include "world/MapTile.h"
+#include "world/Mob2.h"
+#include "world/NameTag.h"
+#include "world/Npc.h"
+#include "world/TolloCharacter.h"
 
 std::unordered_map<std::string, TMapNameRec> MapNames;
 
@@ -83,6 +88,9 @@ void ClearScene() {
       TSprite* s = SpriteEngine->Items(i);
       if (s->Tag != 1) s->Dead();
     }
+  MobImageIDs.clear();
+  DroppedMobIDs.clear();
+  DroppedNpcIDs.clear();
   MapInfo.clear();
   MapImageEntries.clear();
   for (auto& engine : LayerEngines)
@@ -225,7 +233,17 @@ void LoadMap(const std::string& ID) {
 
   PlaceBounds();
 
-  if (!MapLoaded && SpriteEngine) SpriteEngine->Move(1.0f);
+  TMob::CreateMapMobs();
+  SpawnMapBosses();
+  TNpc::Create();
+  NpcLabelsDirty = true;
+
+  if (!MapLoaded) {
+    TPlayer::SpawnNew();
+    // Render-to-texture keeps its own target state, so the name box needs no surrounding frame.
+    TNameTag::Create("SuperGM");
+    if (SpriteEngine) SpriteEngine->Move(1.0f);
+  }
 
   if (ReloadMap) SizeMiniMap(ID);
 
@@ -233,6 +251,7 @@ void LoadMap(const std::string& ID) {
   TMapBack::Create();
   PlayMapBgm();
   RepositionBacks = true;
+  SkillReady = true;
 }
 
 void PlayMapBgm() {

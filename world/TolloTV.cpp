@@ -88,7 +88,7 @@ void TTolloTV::DoMove(float /*MoveCount*/) {
     ++Frame;
     if (!CachedMapFrame("UI.xq/TolloTV.img/TVmedia/" + std::to_string(AD) + "/" + std::to_string(Frame))) {
       Frame = 0;
-      AD = NpcRandomBelow(ADCount);
+      AD = Random(ADCount);
     }
     FTime = 0;
   }

@@ -9,10 +9,14 @@
 #include "platform/gfx/Texture.h"
 #include "tests/support/GuiApp.h"
 #include "tools/xqwrite/CanvasEncoder.h"
+#include "world/DamageNumber.h"
 #include "world/Footholds.h"
 #include "world/LadderRopes.h"
 #include "world/MapBack.h"
 #include "world/MapPortal.h"
+#include "world/Mob2.h"
+#include "world/Npc.h"
+#include "world/TolloCharacter.h"
 #include "world/TolloMap.h"
 
 namespace worldtest {
@@ -54,6 +58,7 @@ void WorldFixture::SetUp() {
 
   InitializeGlobal();
   InitializeTolloMap();
+  InitializeTolloCharacter();
   MapLoaded = false;
   ReloadMap = false;
   NewArchiveLayout = false;
@@ -78,9 +83,11 @@ void WorldFixture::ReleaseMapState() {
 
 void WorldFixture::TearDown() {
   if (!Device) return;
+  // The avatar and the name box go with the engine, their textures with them.
   SpriteEngine.reset();
   for (auto& engine : LayerEngines) engine.reset();
   ReleaseMapState();
+  FinalizeTolloCharacter();
   FinalizeTolloMap();
   FinalizeGlobal();
   ResetArchives();
@@ -88,6 +95,15 @@ void WorldFixture::TearDown() {
   ReloadMap = false;
   RepositionBacks = false;
   BgmName.clear();
+  // What the loads of this test left in the life modules.
+  MobImageIDs.clear();
+  DroppedMobIDs.clear();
+  DroppedNpcIDs.clear();
+  MobDropItemIDs.clear();
+  MapMobCount = 0;
+  NpcLabelsDirty = false;
+  DamageSkinName.clear();
+  CurrentMapID.clear();
   GameTextRenderer = nullptr;
   Text.reset();
   GameCanvas = TGameCanvas{};
@@ -103,11 +119,15 @@ void WorldFixture::AddMap(const std::string& ID, const xqwrite::ImgNode& Root) {
 }
 
 void WorldFixture::OpenArchives() {
-  // Sprites and caches refer to nodes of the archives being replaced.
+  // Sprites and caches refer to nodes of the archives being replaced. The avatar goes with the
+  // sprites, so the next load is a first load again and dresses a new one from the new archives.
   if (SpriteEngine) SpriteEngine->Clear();
   for (auto& engine : LayerEngines)
     if (engine) engine->Clear();
   ReleaseMapState();
+  MapLoaded = false;
+  EquippedIDs.clear();
+  LoadedEquipIDs.clear();
   BgmPlayer.reset();
   ResetArchives();
   for (const auto& [name, writer] : FWriters) writer.WriteTo(Dir.File(name + ".xq"));

@@ -1,7 +1,9 @@
 #pragma once
 // A scene for world tests: a GUI application, an offscreen device with GameCanvas and the shared
-// text renderer on it, the main and the two layer sprite engines, the map module started, and an
-// archive set written by the test into a temporary folder.
+// text renderer on it, the main and the two layer sprite engines, the map and character modules
+// started, and an archive set written by the test into a temporary folder. The first LoadMap of a
+// test is the loader's first load: it creates the avatar (tag 1) and its name box beside the map's
+// life.
 //
 //   xqwrite::ImgNode map;
 //   map.Property("info").String("bgm", "Bgm00/Test");
@@ -49,7 +51,8 @@ protected:
   // Puts map ID's .img into the Map archive writer.
   void AddMap(const std::string& ID, const xqwrite::ImgNode& Root);
   // Writes every archive into the temporary folder and opens the set from there. May be called
-  // again after changing writers: the caches that refer to the old archives are emptied first.
+  // again after changing writers: the sprites (the avatar too) and the caches that refer to the old
+  // archives are emptied first, and the next LoadMap is a first load again.
   void OpenArchives();
   // Frame steps as the frame loop runs them: the dead sprites freed, then every engine moved once.
   void Step(int Count = 1);

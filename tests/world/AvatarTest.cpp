@@ -15,6 +15,7 @@
 #include "platform/input/Keyboard.h"
 #include "tests/support/WorldFixture.h"
 #include "tools/sample-game/SampleGame.h"
+#include "world/DamageNumber.h"
 #include "world/Footholds.h"
 #include "world/MapPortal.h"
 #include "world/NameTag.h"
@@ -32,17 +33,14 @@ protected:
     if (IsSkipped()) return;
     MakeSampleGame(Dir.Path().string());
     OpenArchives();
-    InitializeTolloCharacter();
-    SeedCharacterRandom(7);
     PortalFading = false;
     FadeAlpha = FadeStep = 0;
     CurrentMapID = sample_game::FieldMapId;
     GameKeyboard = &Keys;
-    // As the map loader's first load: the map, the avatar, the name box, one move.
+    // The first load: the map, its life, the avatar, the name box, one move. Dropping life seeds
+    // the random generator from the clock, so a fixed seed comes after it.
     LoadMap(CurrentMapID);
-    TPlayer::SpawnNew();
-    TNameTag::Create("SuperGM");
-    SpriteEngine->Move(1.0f);
+    RandomSeed(7);
     ASSERT_NE(LocalPlayer, nullptr);
     P = LocalPlayer;
   }
@@ -50,10 +48,6 @@ protected:
   void TearDown() override {
     GameKeyboard = nullptr;
     SetTickCountSource({});
-    if (Device) {
-      SpriteEngine.reset();  // the avatar and the name box, with their textures
-      FinalizeTolloCharacter();
-    }
     PortalFading = false;
     FadeAlpha = FadeStep = 0;
     ShowNameBox = true;
@@ -105,6 +99,22 @@ protected:
 };
 
 TEST_F(AvatarTest, SpawnsDressedOnTheFootholdBelowTheSpawnPortal) {
+  // One avatar and one name box, both following the avatar from map to map.
+  int players = 0, tags = 0;
+  for (std::int32_t i = 0; i < SpriteEngine->Count(); ++i) {
+    TSprite* s = SpriteEngine->Items(i);
+    if (dynamic_cast<TPlayer*>(s)) ++players;
+    if (dynamic_cast<TNameTag*>(s)) {
+      ++tags;
+      EXPECT_EQ(s->Tag, 1);
+    }
+  }
+  EXPECT_EQ(players, 1);
+  EXPECT_EQ(tags, 1);
+  EXPECT_EQ(P->Tag, 1);
+  EXPECT_EQ(NameTagText, "SuperGM");
+  EXPECT_EQ(DamageSkinName, "NoRed1");  // the avatar's damage digits, loaded
+  EXPECT_TRUE(ImageEntries.contains(TDamageNumber::DigitPath('0')));
   EXPECT_EQ(EquippedIDs, DefaultEquipIDs);
   EXPECT_FLOAT_EQ(P->X(), -540);  // the field's spawn portal
   Run(1);
@@ -546,17 +556,14 @@ TEST_F(AvatarTest, SaveAllWritesOneFramePerTimerRunAndHoldsTheNamedFrames) {
 
 TEST_F(AvatarTest, AMapWithoutSpawnPointOrGroundKeepsTheAvatarGoing) {
   // A map of one floor and no portal: the avatar starts at the origin and lands on the floor.
-  SpriteEngine->Clear();
   xqwrite::ImgNode map;
   map.Property("info").Int("VRLeft", -400).Int("VRTop", -300).Int("VRRight", 400).Int("VRBottom", 300);
   map.Property("foothold").Property("0").Property("1").Property("1")
       .Int("x1", -100).Int("y1", 50).Int("x2", 100).Int("y2", 50).Int("prev", 0).Int("next", 0);
   AddMap("100000000", map);
-  OpenArchives();
-  InitializeTolloCharacter();
-  MapLoaded = false;
+  OpenArchives();  // the field's avatar goes with the old archives
+  ASSERT_EQ(LocalPlayer, nullptr);
   LoadMap("100000000");
-  TPlayer::SpawnNew();
   ASSERT_NE(LocalPlayer, nullptr);
   P = LocalPlayer;
   EXPECT_FLOAT_EQ(P->X(), 0);

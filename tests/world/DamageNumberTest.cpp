@@ -11,6 +11,7 @@
 #include "tools/sample-game/SampleGame.h"
 #include "world/DamageNumber.h"
 #include "world/Mob2.h"
+#include "world/TolloCharacter.h"
 #include "world/TolloMap.h"
 
 namespace {
@@ -66,11 +67,14 @@ TEST_F(DamageNumberTest, DigitSetsAreFoundByModeAndLoaded) {
 }
 
 TEST_F(DamageNumberTest, ANumberRisesHoldsFadesAndGoes) {
+  // Drawn at the depth of the avatar the load created.
+  ASSERT_NE(LocalPlayer, nullptr);
+  ASSERT_NE(LocalPlayer->Z(), NoPlayerZ);
   TDamageNumber* number = TDamageNumber::Create(500000, 100, 50);
   ASSERT_NE(number, nullptr);
   EXPECT_FLOAT_EQ(number->X(), 100 - 6 * 28 / 2);
   EXPECT_FLOAT_EQ(number->Y(), 50);
-  EXPECT_EQ(number->Z(), NoPlayerZ);
+  EXPECT_EQ(number->Z(), LocalPlayer->Z());
   for (int i = 0; i < 30; ++i) Step();
   EXPECT_EQ(number->Alpha, 255);
   Step();
@@ -80,6 +84,14 @@ TEST_F(DamageNumberTest, ANumberRisesHoldsFadesAndGoes) {
   Step();  // step 71
   EXPECT_TRUE(number->IsDead());
   EXPECT_FLOAT_EQ(number->Y(), 50 - 35.5f);
+
+  // Without an avatar a number is drawn above every foothold layer.
+  LocalPlayer->Dead();
+  Step();
+  ASSERT_EQ(LocalPlayer, nullptr);
+  const TDamageNumber* alone = TDamageNumber::Create(1, 0, 0);
+  ASSERT_NE(alone, nullptr);
+  EXPECT_EQ(alone->Z(), NoPlayerZ);
 }
 
 TEST_F(DamageNumberTest, DigitsAreDrawnOneStepRightOfTheCentringWidth) {

@@ -12,6 +12,7 @@
 #include "world/Footholds.h"
 #include "world/Mob2.h"
 #include "world/MobDrop.h"
+#include "world/TolloCharacter.h"
 #include "world/TolloMap.h"
 
 namespace {
@@ -49,7 +50,8 @@ TEST_F(DropTest, ADropLeapsLandsUprightBobsAndFades) {
   ASSERT_NE(drop->ImageEntry, nullptr);
   EXPECT_EQ(drop->ImageEntry, ImageEntries.at("Item.xq/Consume/0200.img/02000003/info/iconRaw"));
   EXPECT_EQ(drop->DrawMode(), 1);  // spinning
-  EXPECT_EQ(drop->Z(), NoPlayerZ);
+  ASSERT_NE(LocalPlayer, nullptr);  // made by the load
+  EXPECT_EQ(drop->Z(), LocalPlayer->Z());  // in the air at the avatar's depth
   EXPECT_FLOAT_EQ(drop->MoveX, 0);
 
   float highest = 120;

@@ -16,6 +16,10 @@
 #include "world/LadderRopes.h"
 #include "world/MapBack.h"
 #include "world/MapPortal.h"
+#include "world/Mob2.h"
+#include "world/NameTag.h"
+#include "world/Npc.h"
+#include "world/TolloCharacter.h"
 #include "world/TolloMap.h"
 
 namespace {
@@ -102,6 +106,10 @@ TEST_F(MapLoadTest, BoundsFromViewport) {
     AddMap("10000000" + std::to_string(i), map);
   }
   OpenArchives();
+  // The first load also moves the engine once, and the new avatar's camera takes over from the
+  // provisional one; later loads leave the camera where the bounds put it.
+  LoadMap("100000000");
+  ASSERT_NE(LocalPlayer, nullptr);
   for (std::size_t i = 0; i < cases.size(); ++i) {
     BoundBottomAlt = 12345;
     LoadMap("10000000" + std::to_string(i));
@@ -127,6 +135,7 @@ TEST_F(MapLoadTest, BoundsWithoutViewport) {
   Floor(narrow, "1", 100, 900, 0);
   AddMap("100000001", narrow);
   OpenArchives();
+  LoadMap("100000001");  // the first load, whose avatar moves the camera
 
   LoadMap("100000000");
   EXPECT_EQ(BoundLeft, -500);
@@ -156,6 +165,8 @@ TEST_F(MapLoadTest, SceneAndMapCachesAreEmptiedAtEveryLoad) {
 
   LoadMap("100000000");
   ASSERT_EQ(MapTextures.size(), 3u);
+  TPlayer* avatar = LocalPlayer;
+  ASSERT_NE(avatar, nullptr) << "the first load creates the avatar";
   // Things of the previous map, and a sprite that follows the avatar from map to map.
   TSprite* kept = NewSprite<TSprite>(SpriteEngine.get());
   kept->Tag = 1;
@@ -168,23 +179,46 @@ TEST_F(MapLoadTest, SceneAndMapCachesAreEmptiedAtEveryLoad) {
   MapTextures[&stray] = strayTexture;
   MapImageEntries["stray"] = &stray;
   MapInfo["stray"] = 1;
+  MobImageIDs = {"stray"};
+  DroppedMobIDs = {"stray"};
+  DroppedNpcIDs = {"stray"};
+  NpcLabelsDirty = false;
+  SkillReady = false;
 
   LoadMap("100000000");
   EXPECT_FALSE(gfx::TextureExists(strayTexture)) << "a cached map texture is destroyed by the load";
   EXPECT_FALSE(MapTextures.contains(&stray));
   EXPECT_FALSE(MapImageEntries.contains("stray"));
   EXPECT_FALSE(MapInfo.contains("stray"));
+  EXPECT_TRUE(MobImageIDs.empty());  // the map has no life to fill them again
+  EXPECT_TRUE(DroppedMobIDs.empty());
+  EXPECT_TRUE(DroppedNpcIDs.empty());
+  EXPECT_TRUE(NpcLabelsDirty);
+  EXPECT_TRUE(SkillReady);
   EXPECT_EQ(MapTextures.size(), 3u) << "the portal animation, cached once";
   EXPECT_EQ(LayerEngines[0]->Count(), 0);
   EXPECT_EQ(LayerEngines[1]->Count(), 0);
   EXPECT_FALSE(kept->IsDead());
+  EXPECT_FALSE(avatar->IsDead());
+  EXPECT_EQ(LocalPlayer, avatar) << "a later load creates no second avatar";
   EXPECT_TRUE(dropped->IsDead());
   Step();
-  int portals = 0, others = 0;
-  for (int i = 0; i < SpriteEngine->Count(); ++i)
-    (dynamic_cast<TMapPortal*>(SpriteEngine->Items(i)) ? portals : others) += 1;
+  int portals = 0, players = 0, nameTags = 0, others = 0;
+  for (int i = 0; i < SpriteEngine->Count(); ++i) {
+    TSprite* s = SpriteEngine->Items(i);
+    if (dynamic_cast<TMapPortal*>(s))
+      ++portals;
+    else if (dynamic_cast<TPlayer*>(s))
+      ++players;
+    else if (dynamic_cast<TNameTag*>(s))
+      ++nameTags;
+    else
+      ++others;
+  }
   EXPECT_EQ(portals, 1) << "the earlier map's portal sprite is gone";
-  EXPECT_EQ(others, 1) << "only the tagged sprite survives";
+  EXPECT_EQ(players, 1) << "the one avatar survives";
+  EXPECT_EQ(nameTags, 1) << "and its one name box";
+  EXPECT_EQ(others, 1) << "besides them only the tagged sprite survives";
 }
 
 TEST_F(MapLoadTest, MapsWithMissingSectionsStillLoad) {

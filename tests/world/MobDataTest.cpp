@@ -80,8 +80,6 @@ protected:
     OpenArchives();
     CurrentMapID = id;
     LoadMap(id);
-    MobImageIDs.clear();
-    DroppedMobIDs.clear();
   }
 };
 
@@ -205,9 +203,8 @@ TEST_F(MobDataTest, LifeSectionsCountTheirMobEntries) {
     group.Property("1").String("type", "m").String("id", "7777777").Int("x", 0).Int("cy", 0);  // no image
   });
   AddGroundMap("100000001");
-  Load(kMapId);
+  Load(kMapId);  // the load drops the map's mobs
 
-  TMob::CreateMapMobs();
   EXPECT_EQ(MapMobCount, 3);  // entries of type "m", whether or not a mob came of them
   const std::vector<TMob*> mobs = SpritesOf<TMob>();
   ASSERT_EQ(mobs.size(), 2u);
@@ -218,7 +215,6 @@ TEST_F(MobDataTest, LifeSectionsCountTheirMobEntries) {
   EXPECT_EQ(mobs[1]->RX0, 0);  // missing values read as 0
 
   LoadMap("100000001");
-  TMob::CreateMapMobs();
   EXPECT_EQ(MapMobCount, 0);
   Step();
   EXPECT_TRUE(SpritesOf<TMob>().empty());
@@ -228,11 +224,10 @@ TEST_F(MobDataTest, BossMapsDropTheirBossesAtTheTablePoint) {
   for (int id = 8500000; id <= 8500004; ++id) AddMob(std::to_string(id), {"stand", "move"});
   AddGroundMap("220080001");
   AddGroundMap("100000000");
-  Load("220080001");
+  Load("220080001");  // the load drops the map's bosses
 
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
-    SpawnMapBosses();
     const std::vector<TMob*> bosses = SpritesOf<TMob>();
     ASSERT_EQ(bosses.size(), 5u);
     for (std::size_t i = 0; i < bosses.size(); ++i) {
@@ -242,17 +237,17 @@ TEST_F(MobDataTest, BossMapsDropTheirBossesAtTheTablePoint) {
       EXPECT_EQ(bosses[i]->RX0, 0);
       EXPECT_EQ(bosses[i]->RX1, 0);
     }
-    // A reload removes them; the next spawn brings them back. Leading zeros do not matter.
-    LoadMap("220080001");
-    MobImageIDs.clear();
+    // A reload removes them and drops them again. Leading zeros of the map id do not matter.
     CurrentMapID = "0220080001";
+    LoadMap("220080001");
     Step();
   }
 
   CurrentMapID = "100000000";
   LoadMap("100000000");
-  SpawnMapBosses();
   EXPECT_TRUE(SpritesOf<TMob>().empty());
+  SpawnMapBosses();
+  EXPECT_TRUE(SpritesOf<TMob>().empty()) << "no bosses in the table for this map";
 }
 
 TEST(BossTable, RowsListTheirMobsInDropOrder) {

@@ -36,11 +36,8 @@ protected:
     SetTickCountSource([] { return 4242u; });
     MakeSampleGame(Dir.Path().string());
     OpenArchives();
-    // What the loader does for a map's life.
+    // The load drops the map's life.
     LoadMap(sample_game::FieldMapId);
-    MobImageIDs.clear();
-    DroppedMobIDs.clear();
-    TMob::CreateMapMobs();
   }
 
   void TearDown() override {
@@ -222,11 +219,10 @@ TEST_F(SampleMobTest, HitsLowerHitPointsShowNumbersAndKillOnlyOnce) {
 }
 
 TEST_F(SampleMobTest, AHitMobTurnsToThePlayerAndItsNumberTakesThePlayersDepth) {
-  // A stand-in local player that stays where it is, facing left.
-  auto* player = NewSprite<TPlayer>(SpriteEngine.get());
-  player->Moved = false;
+  // The avatar the load created, facing left.
+  TPlayer* player = LocalPlayer;
+  ASSERT_NE(player, nullptr);
   player->Flip = false;
-  LocalPlayer = player;
   TMob* snail = MobWithId("0100100");
   ASSERT_NE(snail, nullptr);
   snail->MirrorX = false;  // facing the same way as the player: its back is to the player

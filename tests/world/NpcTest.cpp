@@ -56,9 +56,7 @@ protected:
     if (IsSkipped()) return;
     MakeSampleGame(Dir.Path().string());
     OpenArchives();
-    LoadMap(sample_game::TownMapId);
-    TNpc::Create();
-    NpcLabelsDirty = true;
+    LoadMap(sample_game::TownMapId);  // places the town's NPCs and asks for their labels
     ShowBack = ShowFront = ShowTile = ShowObj = ShowPortal = false;
     SpriteEngine->WorldX = 300 - 400;
     SpriteEngine->WorldY = 120 - 400;
@@ -74,6 +72,7 @@ protected:
 
 TEST_F(TownNpcTest, NpcsStandOnTheGroundBelowTheirSpotsWithNamesAndLines) {
   EXPECT_EQ(AllNpcs().size(), 2u);
+  EXPECT_TRUE(NpcLabelsDirty);
   struct Expect {
     TNpc* npc;
     float x;
@@ -247,7 +246,6 @@ protected:
 
     OpenArchives();
     LoadMap("100000000");
-    TNpc::Create();
   }
 
   static void Life(xqwrite::ImgNode& E, const std::string& type, const std::string& id, int x, int cy, int f) {
@@ -300,9 +298,10 @@ TEST_F(NpcDataTest, TheTvStandsBesideItsNpcAndPlaysItsClips) {
   ASSERT_NE(npc, nullptr);
   TTolloTV* tv = nullptr;
   TSpriteEx* frame = nullptr;
+  // The frame is the sprite at depth 20000 besides the avatar (tag 1), which starts there falling.
   for (std::int32_t i = 0; i < SpriteEngine->Count(); ++i) {
     if (auto* s = dynamic_cast<TTolloTV*>(SpriteEngine->Items(i))) tv = s;
-    if (auto* s = dynamic_cast<TSpriteEx*>(SpriteEngine->Items(i)); s && s->Z() == 20000) frame = s;
+    if (auto* s = dynamic_cast<TSpriteEx*>(SpriteEngine->Items(i)); s && s->Tag != 1 && s->Z() == 20000) frame = s;
   }
   ASSERT_NE(tv, nullptr);
   ASSERT_NE(frame, nullptr);
@@ -338,7 +337,8 @@ TEST_F(NpcDataTest, ARemovedNpcTakesItsTvAndBalloonAlong) {
     for (std::int32_t i = 0; i < SpriteEngine->Count(); ++i) {
       TSprite* s = SpriteEngine->Items(i);
       if (s->IsDead()) continue;
-      if (dynamic_cast<TTolloTV*>(s) || s->Z() == 20000) ++tvParts;
+      // The TV's frame: depth 20000, where the avatar (tag 1) also starts falling.
+      if (dynamic_cast<TTolloTV*>(s) || (s->Tag != 1 && s->Z() == 20000)) ++tvParts;
       if (dynamic_cast<TChatBalloon*>(s)) ++balloons;
     }
     return std::pair{tvParts, balloons};
