@@ -21,10 +21,15 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include "app/ImageInfoUnit.h"
+#include "app/MobFormUnit.h"
+#include "app/NpcFormUnit.h"
 #include "app/RenderWindow.h"
+#include "app/SaveMapFormUnit.h"
 #include "app/ScaleForms.h"
 #include "app/SelectFolderForm.h"
 #include "app/ShellServices.h"
+#include "app/ShowOptionUnit.h"
 #include "app/WorldHooks.h"
 #include "core/Global.h"
 #include "core/KeyHandler.h"
@@ -36,6 +41,7 @@
 #include "platform/timing/Clock.h"
 #include "platform/timing/FrameTimer.h"
 #include "world/Footholds.h"
+#include "world/Npc.h"
 
 namespace {
 
@@ -320,6 +326,42 @@ void TMainForm::BuildControls() {
   });
 
   // Dialogs.
+  // "Display" and "Save Map" (found by their object names).
+  auto* showOptionForm = new TShowOptionForm(this);
+  showOptionForm->setObjectName(QStringLiteral("ShowOptionForm"));
+  QObject::connect(ToolButton(QStringLiteral("Display")), &QPushButton::clicked, this, [showOptionForm] {
+    showOptionForm->show();
+    showOptionForm->raise();
+  });
+  auto* saveMapForm = new TSaveMapForm(*FServices.Messages, this);
+  saveMapForm->setObjectName(QStringLiteral("SaveMapForm"));
+  QObject::connect(ToolButton(QStringLiteral("Save Map")), &QPushButton::clicked, this, [saveMapForm] {
+    saveMapForm->show();
+    saveMapForm->raise();
+  });
+  // "Mob", "Npc" and "Obj Info" (found by their object names); "Obj Info" is closed and shown again
+  // so that it rebuilds its list.
+  auto* addMobForm = new TAddMobForm(this);
+  addMobForm->SetMessages(FServices.Messages);
+  QObject::connect(ToolButton(QStringLiteral("Mob")), &QPushButton::clicked, this, [addMobForm] {
+    addMobForm->show();
+    addMobForm->raise();
+    addMobForm->activateWindow();
+  });
+  auto* addNpcForm = new TAddNpcForm(this);
+  addNpcForm->SetMessages(FServices.Messages);
+  QObject::connect(ToolButton(QStringLiteral("Npc")), &QPushButton::clicked, this, [addNpcForm] {
+    addNpcForm->show();
+    addNpcForm->raise();
+    addNpcForm->activateWindow();
+  });
+  auto* imageInfoForm = new TImageInfoForm(this);
+  imageInfoForm->SetMessages(FServices.Messages);
+  QObject::connect(ToolButton(QStringLiteral("Obj Info")), &QPushButton::clicked, this, [imageInfoForm] {
+    imageInfoForm->close();
+    imageInfoForm->show();
+    imageInfoForm->raise();
+  });
   FSelectFolderForm = new TSelectFolderForm(*FServices.FolderBrowser, *FServices.Messages, this);
   if (!FServices.FolderListPath.empty()) FSelectFolderForm->SetListPath(FServices.FolderListPath);
   FSelectFolderForm->OnOpenFolder = [this](const std::string& folder) { OpenGameFolder(folder); };
@@ -522,6 +564,7 @@ bool TMainForm::OpenGameFolder(const std::string& Folder) {
       NewArchiveLayout = FSettings.NewArchiveLayout;
       UIStyle = FSettings.UIStyle;
       KoreanData = FSettings.KoreanData;
+      NpcFontSize = FSettings.NpcFontSize;
       if (FHooks.LoadEffectLists) FHooks.LoadEffectLists(FArchives);
       ::MapNames = BuildMapNames(*FArchives.StringArchive);
       FMapRows = BuildMapList(FArchives, FSettings, ::MapNames);
@@ -585,6 +628,8 @@ void TMainForm::LoadCurrentMap() {
     FFirstLoadDone = true;
     // Only the buttons whose forms exist can open anything.
     for (const char* caption : {"Full Screen", "Scale", "Options"}) ToolButton(QString::fromLatin1(caption))->setEnabled(true);
+    for (const char* caption : {"Mob", "Npc", "Obj Info"}) ToolButton(QString::fromLatin1(caption))->setEnabled(true);
+    for (const char* caption : {"Display", "Save Map"}) ToolButton(QString::fromLatin1(caption))->setEnabled(true);
     FOpenKZFolder->setEnabled(false);
     SetEditionEnabled(false);
   }
