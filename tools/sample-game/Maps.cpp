@@ -23,7 +23,7 @@ int Pick(int x, int y, int count) {
   return static_cast<int>((h >> 16) % static_cast<unsigned>(count));
 }
 
-struct MapSpec {
+struct MapPlan {
   std::string id;
   int vrLeft, vrTop, vrRight, vrBottom;
   std::string bgm;
@@ -32,7 +32,7 @@ struct MapSpec {
 
 class MapBuilder {
 public:
-  explicit MapBuilder(const MapSpec& spec) : spec_(spec) {
+  explicit MapBuilder(const MapPlan& plan) : plan_(plan) {
     info_ = &root_.Property("info");
     back_ = &root_.Property("back");
     life_ = &root_.Property("life");
@@ -47,10 +47,10 @@ public:
     portal_ = &root_.Property("portal");
 
     ImgNode& info = *info_;
-    info.Int("version", 10).Int("cloud", 0).Int("town", spec.town ? 1 : 0);
-    info.Int("returnMap", 999999999).Int("forcedReturn", 999999999).Double("mobRate", spec.town ? 0.0 : 1.0);
-    info.String("bgm", spec.bgm).String("mapMark", spec.town ? "Town" : "None").Int("fieldLimit", 0);
-    info.Int("VRTop", spec.vrTop).Int("VRLeft", spec.vrLeft).Int("VRBottom", spec.vrBottom).Int("VRRight", spec.vrRight);
+    info.Int("version", 10).Int("cloud", 0).Int("town", plan.town ? 1 : 0);
+    info.Int("returnMap", 999999999).Int("forcedReturn", 999999999).Double("mobRate", plan.town ? 0.0 : 1.0);
+    info.String("bgm", plan.bgm).String("mapMark", plan.town ? "Town" : "None").Int("fieldLimit", 0);
+    info.Int("VRTop", plan.vrTop).Int("VRLeft", plan.vrLeft).Int("VRBottom", plan.vrBottom).Int("VRRight", plan.vrRight);
   }
 
   // --- Ground ---------------------------------------------------------------------------------
@@ -60,12 +60,12 @@ public:
   void Ground(int layer, const std::string& tileSet, std::vector<QPoint> pts) {
     SetTileSet(layer, tileSet);
     std::vector<QPoint> chain;
-    chain.push_back({pts.front().x(), spec_.vrTop});
+    chain.push_back({pts.front().x(), plan_.vrTop});
     chain.insert(chain.end(), pts.begin(), pts.end());
-    chain.push_back({pts.back().x(), spec_.vrTop});
+    chain.push_back({pts.back().x(), plan_.vrTop});
     Chain(layer, chain);
 
-    const int bottom = spec_.vrBottom + kCellH;
+    const int bottom = plan_.vrBottom + kCellH;
     const auto Fill = [&](int x, int from) {
       for (int y = from; y < bottom; y += kCellH) Tile(layer, "bsc", Pick(x, y, 5) < 4 ? 0 : 1 + Pick(y, x, 2), x, y);
     };
@@ -149,9 +149,9 @@ public:
 
   // The mini map: the map's extent at 1 / 16, with the ground drawn on it.
   void MiniMap(const Edition& e, std::uint64_t seed) {
-    const int centerX = -spec_.vrLeft + 50, centerY = -spec_.vrTop + 50;
-    const int width = spec_.vrRight - spec_.vrLeft + 100;
-    const int height = spec_.vrBottom + centerY + 55;  // so that MapHeight - centerY - 55 = VRBottom
+    const int centerX = -plan_.vrLeft + 50, centerY = -plan_.vrTop + 50;
+    const int width = plan_.vrRight - plan_.vrLeft + 100;
+    const int height = plan_.vrBottom + centerY + 55;  // so that MapHeight - centerY - 55 = VRBottom
     std::vector<QLine> lines;
     const auto Scaled = [&](QPoint p) { return QPoint((p.x() + centerX) >> kMag, (p.y() + centerY) >> kMag); };
     for (std::size_t i = 0; i + 1 < ground_.size(); ++i) lines.push_back(QLine(Scaled(ground_[i]), Scaled(ground_[i + 1])));
@@ -200,7 +200,7 @@ private:
     nextFoothold_ += count;
   }
 
-  MapSpec spec_;
+  MapPlan plan_;
   ImgNode root_;
   ImgNode* info_;
   ImgNode* back_;
