@@ -124,18 +124,7 @@ void TAddMobForm::Activated() {
   FEdit2->clear();
 }
 
-void TAddMobForm::Fill() {
-  FillPickerList(*FMobGrid, QPoint(60, 0), true, 1, [](TPickerGridModel& Model) {
-    if (!StringArchive) return;
-    TXQIMGFile* names = StringArchive->GetImgFile("Mob.img");
-    if (!names) return;
-    for (const auto& child : names->Root()->Children()) {
-      const int row = Model.AddRow();
-      Model.SetText(row, 1, QString::fromStdString(PadIDTo7(child->Name())));
-      Model.SetText(row, 2, QString::fromStdString(child->Get("name", "")));
-    }
-  });
-}
+void TAddMobForm::Fill() { FillIdNameList(*FMobGrid, "Mob.img"); }
 
 void TAddMobForm::Edit2Change() { NarrowPickerList(*FMobGrid, FEdit2->text()); }
 

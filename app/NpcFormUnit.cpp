@@ -74,18 +74,7 @@ void TAddNpcForm::Activated() {
   FEdit2->clear();
 }
 
-void TAddNpcForm::Fill() {
-  FillPickerList(*FNpcGrid, QPoint(60, 0), true, 1, [](TPickerGridModel& Model) {
-    if (!StringArchive) return;
-    TXQIMGFile* names = StringArchive->GetImgFile("Npc.img");
-    if (!names) return;
-    for (const auto& child : names->Root()->Children()) {
-      const int row = Model.AddRow();
-      Model.SetText(row, 1, QString::fromStdString(PadIDTo7(child->Name())));
-      Model.SetText(row, 2, QString::fromStdString(child->Get("name", "")));
-    }
-  });
-}
+void TAddNpcForm::Fill() { FillIdNameList(*FNpcGrid, "Npc.img"); }
 
 void TAddNpcForm::Edit2Change() { NarrowPickerList(*FNpcGrid, FEdit2->text()); }
 

@@ -12,6 +12,8 @@
 
 #include "app/ShellServices.h"
 #include "core/Global.h"
+#include "core/XQArchive.h"
+#include "core/XQIMGFile.h"
 
 TPickerForm::TPickerForm(const QString& Caption, QWidget* Parent, bool StaysOnTop) : QWidget(Parent) {
   Qt::WindowFlags flags = Qt::Window;
@@ -109,6 +111,19 @@ void FillPickerList(TPickerGrid& Grid, QPoint LoadingAt, bool LockUpdates, int S
   }
   if (LockUpdates) model.EndUpdate();
   Grid.HideLoading();
+}
+
+void FillIdNameList(TPickerGrid& Grid, const std::string& NamesImg) {
+  FillPickerList(Grid, QPoint(60, 0), true, 1, [&NamesImg](TPickerGridModel& Model) {
+    if (!StringArchive) return;
+    TXQIMGFile* names = StringArchive->GetImgFile(NamesImg);
+    if (!names) return;
+    for (const auto& child : names->Root()->Children()) {
+      const int row = Model.AddRow();
+      Model.SetText(row, 1, QString::fromStdString(PadIDTo7(child->Name())));
+      Model.SetText(row, 2, QString::fromStdString(child->Get("name", "")));
+    }
+  });
 }
 
 void NarrowPickerList(TPickerGrid& Grid, const QString& Text) { Grid.Model().NarrowDown(Text.trimmed()); }

@@ -5,6 +5,7 @@
 // keyboard focus back after clicks so that the keys that follow go to no control of the form, and
 // swallows the Alt key (the game keyboard still sees it: it records keys before any form).
 #include <functional>
+#include <string>
 
 #include <QPoint>
 #include <QString>
@@ -65,6 +66,11 @@ private:
 // below 0), and the grid shown again.
 void FillPickerList(TPickerGrid& Grid, QPoint LoadingAt, bool LockUpdates, int SortColumn,
                     const std::function<void(TPickerGridModel& Model)>& Walk);
+
+// The first fill of an id list from NamesImg of the String archive (nothing without it): a row per
+// child of its root, the child's name padded to seven characters as the id in column 1 and its
+// "name" in column 2, sorted by id.
+void FillIdNameList(TPickerGrid& Grid, const std::string& NamesImg);
 
 // Search: the list narrows to the rows that contain the trimmed text in any column.
 void NarrowPickerList(TPickerGrid& Grid, const QString& Text);

@@ -1,4 +1,6 @@
 #pragma once
+// Before the application object exists: contexts that share textures, OpenGL 3.3 core by default.
+void ConfigureGraphics();
 // The modules' start-up, before any form exists, and their shut-down, after the last form is gone:
 // the sprite math tables, the shared objects and timers, the path-lookup work lists, and the map
 // module (which starts and stops the sound output).

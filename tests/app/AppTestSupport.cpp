@@ -1,12 +1,15 @@
 #include "tests/app/AppTestSupport.h"
 
 #include <QElapsedTimer>
-#include <QSurfaceFormat>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include "app/SelectFolderForm.h"
 #include "app/Startup.h"
+#include "core/Global.h"
+#include "platform/timing/FrameTimer.h"
+#include "tools/sample-game/SampleGame.h"
 
 QApplication& TestApp() { return *qApp; }
 
@@ -20,14 +23,40 @@ bool WaitExposed(QWidget& window) {
   return false;
 }
 
+void ShellTest::SetUp() {
+  TestApp();
+  TTimers::Create();
+  services.Messages = &messages;
+  services.FolderBrowser = &browser;
+  services.FolderListPath = listDir.File("FolderList.dat");
+  services.DisplayModes = {{1280, 1024}};
+}
+
+void ShellTest::TearDown() { main.reset(); }
+
+void ShellTest::ShowMainForm() {
+  main = std::make_unique<TMainForm>(services);
+  main->show();
+  ASSERT_TRUE(WaitExposed(*main));
+  main->ApplyDisplaySize("800X600");
+}
+
+void ShellTest::LoadSampleMap(const char* MapID) {
+  MakeSampleGame(game.Path().string());
+  if (!main) {
+    ASSERT_NO_FATAL_FAILURE(ShowMainForm());
+  }
+  ASSERT_TRUE(main->SelectFolderForm()->OpenFolder(game.Path().string()));
+  main->ChooseMap(MapID);
+  main->LoadCurrentMap();
+  ASSERT_TRUE(messages.errors.empty()) << messages.errors.front();
+  main->FrameTimer().SetEnabled(false);
+}
+
 // The shell's tests run inside one application object and the modules' start-up, made before any
 // test as the program makes them.
 int main(int argc, char** argv) {
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  QSurfaceFormat format;
-  format.setVersion(3, 3);
-  format.setProfile(QSurfaceFormat::CoreProfile);
-  QSurfaceFormat::setDefaultFormat(format);
+  ConfigureGraphics();
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   InitializeModules();

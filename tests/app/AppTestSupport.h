@@ -1,13 +1,19 @@
 #pragma once
 // The application object the shell's tests need (created once, with shared GL contexts), the
-// shared objects' start-up, and replaceable message boxes and folder browser.
+// shared objects' start-up, replaceable message boxes and folder browser, and a fixture with the
+// main window's services that can load a map of the sample game.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <QApplication>
+#include <gtest/gtest.h>
 
+#include "app/MainForm.h"
 #include "app/ShellServices.h"
+#include "tests/support/ArchiveKeyScope.h"
+#include "tests/support/TempDir.h"
 
 QApplication& TestApp();
 // Runs the event loop until the window is shown on the screen (at most about 5 s).
@@ -27,4 +33,28 @@ struct FixedBrowser : IFolderBrowser {
     ++calls;
     return answer;
   }
+};
+
+// The main window's services over recording message boxes, a fixed folder browser, a folder list in
+// a folder of the test and one 1280 x 1024 screen; `game` is a folder for the test's game files.
+class ShellTest : public ::testing::Test {
+protected:
+  void SetUp() override;
+  // The main window goes before the rest of the fixture.
+  void TearDown() override;
+
+  // Creates and shows `main` at the display size 800X600.
+  void ShowMainForm();
+  // Writes the sample game into `game`, shows `main` (unless it is shown already), opens the folder
+  // and loads map MapID without an error message; then stops the frame timer, so that frames run
+  // only when the test asks. Call it through ASSERT_NO_FATAL_FAILURE.
+  void LoadSampleMap(const char* MapID);
+
+  RecordingMessages messages;
+  FixedBrowser browser;
+  TempDir listDir;
+  TempDir game;
+  TMainFormServices services;
+  ArchiveKeyScope key{0};
+  std::unique_ptr<TMainForm> main;
 };

@@ -24,16 +24,17 @@
 namespace {
 
 // Keeps the process-wide flags, name and banner as they were before the test.
-class DisplayDialogTest : public ::testing::Test {
+class DisplayDialogTest : public ShellTest {
 protected:
   void SetUp() override {
-    TestApp();
+    ShellTest::SetUp();
     for (int tag = 0; tag < TShowOptionForm::FlagCount; ++tag) saved[tag] = *TShowOptionForm::FlagOfTag(tag);
     savedBanner = BannerText;
     savedName = NameTagText;
     savedChanged = NameTagChanged;
   }
   void TearDown() override {
+    ShellTest::TearDown();
     for (int tag = 0; tag < TShowOptionForm::FlagCount; ++tag) *TShowOptionForm::FlagOfTag(tag) = saved[tag];
     BannerText = savedBanner;
     NameTagText = savedName;
@@ -130,46 +131,26 @@ TEST_F(DisplayDialogTest, NameAppliesOnOkAndBannerFollowsEveryEdit) {
 // Through the main window: the tool-strip button opens the dialog after the first load, and the
 // name box re-renders for the new name at the next step.
 TEST_F(DisplayDialogTest, MainWindowOpensTheDialogAndTheNameBoxReRenders) {
-  TTimers::Create();
-  RecordingMessages messages;
-  FixedBrowser browser;
-  TempDir listDir;
-  TempDir game;
-  ArchiveKeyScope key{0};
-  MakeSampleGame(game.Path().string());
-  TMainFormServices services;
-  services.Messages = &messages;
-  services.FolderBrowser = &browser;
-  services.FolderListPath = listDir.File("FolderList.dat");
-  services.DisplayModes = {{1280, 1024}};
-
-  TMainForm form(services);
-  form.show();
-  ASSERT_TRUE(WaitExposed(form));
-  form.ApplyDisplaySize("800X600");
-  QPushButton* display = form.ToolButton(QStringLiteral("Display"));
+  ASSERT_NO_FATAL_FAILURE(ShowMainForm());
+  QPushButton* display = main->ToolButton(QStringLiteral("Display"));
   ASSERT_NE(display, nullptr);
   EXPECT_FALSE(display->isEnabled());
-  ASSERT_TRUE(form.SelectFolderForm()->OpenFolder(game.Path().string()));
-  form.ChooseMap(sample_game::FieldMapId);
-  form.LoadCurrentMap();
-  ASSERT_TRUE(messages.errors.empty()) << messages.errors.front();
-  form.FrameTimer().SetEnabled(false);
+  ASSERT_NO_FATAL_FAILURE(LoadSampleMap(sample_game::FieldMapId));
   ASSERT_TRUE(display->isEnabled());
 
-  auto* dialog = dynamic_cast<TShowOptionForm*>(form.findChild<QDialog*>(QStringLiteral("ShowOptionForm")));
+  auto* dialog = dynamic_cast<TShowOptionForm*>(main->findChild<QDialog*>(QStringLiteral("ShowOptionForm")));
   ASSERT_NE(dialog, nullptr);
   display->click();
   EXPECT_TRUE(dialog->isVisible());
 
   ASSERT_TRUE(MapLoaded);
-  form.FrameLoop().Step();
+  main->FrameLoop().Step();
   const int before = NameTagWidth;
   ASSERT_GT(before, 0);
   dialog->Edit1()->setText(QStringLiteral("Wandering Moorland Keeper"));
   dialog->Button1()->click();
   EXPECT_EQ(NameTagText, "Wandering Moorland Keeper");
-  form.FrameLoop().Step();
+  main->FrameLoop().Step();
   EXPECT_GT(NameTagWidth, before);
   EXPECT_TRUE(messages.errors.empty()) << messages.errors.front();
   dialog->hide();

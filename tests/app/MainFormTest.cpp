@@ -51,24 +51,7 @@ void WriteGame(const std::filesystem::path& folder, bool withCharacter = true) {
   }
 }
 
-class MainFormTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    TestApp();
-    TTimers::Create();
-    services.Messages = &messages;
-    services.FolderBrowser = &browser;
-    services.FolderListPath = listDir.File("FolderList.dat");
-    services.DisplayModes = {{1280, 1024}};
-  }
-
-  RecordingMessages messages;
-  FixedBrowser browser;
-  TempDir listDir;
-  TempDir game;
-  TMainFormServices services;
-  ArchiveKeyScope key{0};
-};
+using MainFormTest = ShellTest;
 
 TEST_F(MainFormTest, StartsWithItsControlsAndSizeList) {
   TMainForm form(services);
@@ -121,10 +104,8 @@ TEST_F(MainFormTest, StartsWithItsControlsAndSizeList) {
 
 TEST_F(MainFormTest, OpeningAFolderFillsTheListAndLoadMapRunsFrames) {
   WriteGame(game.Path());
-  TMainForm form(services);
-  form.show();
-  ASSERT_TRUE(WaitExposed(form));
-  form.ApplyDisplaySize("800X600");
+  ASSERT_NO_FATAL_FAILURE(ShowMainForm());
+  TMainForm& form = *main;
 
   // A folder without "String.xq": the message, nothing else.
   TSelectFolderForm& dialog = *form.SelectFolderForm();

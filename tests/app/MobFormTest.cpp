@@ -164,25 +164,11 @@ TEST(MobFormDropCountTest, CountTextGivesABoundedNumberOfDrops) {
 
 // ------------------------------------------------------------------------ the sample game
 
-class MobFormSceneTest : public ::testing::Test {
+class MobFormSceneTest : public ShellTest {
 protected:
   void SetUp() override {
-    TestApp();
-    TTimers::Create();
-    services.Messages = &messages;
-    services.FolderBrowser = &browser;
-    services.FolderListPath = listDir.File("FolderList.dat");
-    services.DisplayModes = {{1280, 1024}};
-    MakeSampleGame(game.Path().string());
-    main = std::make_unique<TMainForm>(services);
-    main->show();
-    ASSERT_TRUE(WaitExposed(*main));
-    main->ApplyDisplaySize("800X600");
-    ASSERT_TRUE(main->SelectFolderForm()->OpenFolder(game.Path().string()));
-    main->ChooseMap(sample_game::FieldMapId);
-    main->LoadCurrentMap();
-    ASSERT_TRUE(messages.errors.empty()) << messages.errors.front();
-    main->FrameTimer().SetEnabled(false);
+    ShellTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(LoadSampleMap(sample_game::FieldMapId));
     ASSERT_NE(LocalPlayer, nullptr);
     form = dynamic_cast<TAddMobForm*>(main->findChild<QWidget*>("AddMobForm"));
     ASSERT_NE(form, nullptr);
@@ -206,13 +192,6 @@ protected:
     return mobs;
   }
 
-  RecordingMessages messages;
-  FixedBrowser browser;
-  TempDir listDir;
-  TempDir game;
-  TMainFormServices services;
-  ArchiveKeyScope key{0};
-  std::unique_ptr<TMainForm> main;
   TAddMobForm* form = nullptr;
 };
 

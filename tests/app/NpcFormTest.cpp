@@ -31,25 +31,11 @@
 
 namespace {
 
-class NpcFormTest : public ::testing::Test {
+class NpcFormTest : public ShellTest {
 protected:
   void SetUp() override {
-    TestApp();
-    TTimers::Create();
-    services.Messages = &messages;
-    services.FolderBrowser = &browser;
-    services.FolderListPath = listDir.File("FolderList.dat");
-    services.DisplayModes = {{1280, 1024}};
-    MakeSampleGame(game.Path().string());
-    main = std::make_unique<TMainForm>(services);
-    main->show();
-    ASSERT_TRUE(WaitExposed(*main));
-    main->ApplyDisplaySize("800X600");
-    ASSERT_TRUE(main->SelectFolderForm()->OpenFolder(game.Path().string()));
-    main->ChooseMap(sample_game::TownMapId);
-    main->LoadCurrentMap();
-    ASSERT_TRUE(messages.errors.empty()) << messages.errors.front();
-    main->FrameTimer().SetEnabled(false);
+    ShellTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(LoadSampleMap(sample_game::TownMapId));
     ASSERT_NE(LocalPlayer, nullptr);
     form = dynamic_cast<TAddNpcForm*>(main->findChild<QWidget*>("AddNpcForm"));
     ASSERT_NE(form, nullptr);
@@ -75,13 +61,6 @@ protected:
     return count;
   }
 
-  RecordingMessages messages;
-  FixedBrowser browser;
-  TempDir listDir;
-  TempDir game;
-  TMainFormServices services;
-  ArchiveKeyScope key{0};
-  std::unique_ptr<TMainForm> main;
   TAddNpcForm* form = nullptr;
 };
 

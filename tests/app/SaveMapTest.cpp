@@ -59,33 +59,16 @@ TEST(SaveMapNameTest, NamesFollowTheRulesAndStayOneFileName) {
 
 // A main window on the sample game with its field map loaded, and the Save Map dialog writing into
 // a folder of the test.
-class SaveMapTest : public ::testing::Test {
+class SaveMapTest : public ShellTest {
 protected:
   void SetUp() override {
-    TestApp();
-    TTimers::Create();
-    MakeSampleGame(game.Path().string());
-    services.Messages = &messages;
-    services.FolderBrowser = &browser;
-    services.FolderListPath = listDir.File("FolderList.dat");
-    services.DisplayModes = {{1280, 1024}};
-    form = std::make_unique<TMainForm>(services);
-    form->show();
-    ASSERT_TRUE(WaitExposed(*form));
-    form->ApplyDisplaySize("800X600");
-    ASSERT_TRUE(form->SelectFolderForm()->OpenFolder(game.Path().string()));
-    form->ChooseMap(sample_game::FieldMapId);
-    form->LoadCurrentMap();
-    ASSERT_TRUE(messages.errors.empty()) << messages.errors.front();
-    // Frames run only when the test asks.
-    form->FrameTimer().SetEnabled(false);
-    form->FrameLoop().Step();
-    dialog = dynamic_cast<TSaveMapForm*>(form->findChild<QDialog*>(QStringLiteral("SaveMapForm")));
+    ShellTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(LoadSampleMap(sample_game::FieldMapId));
+    main->FrameLoop().Step();
+    dialog = dynamic_cast<TSaveMapForm*>(main->findChild<QDialog*>(QStringLiteral("SaveMapForm")));
     ASSERT_NE(dialog, nullptr);
     dialog->SetOutputFolder(output.Path().string());
   }
-
-  void TearDown() override { form.reset(); }
 
   // The engines' visible size and the camera, to see that a refusal changes nothing.
   struct View {
@@ -107,14 +90,7 @@ protected:
   }
   static bool FolderEmpty(const fs::path& Folder) { return fs::is_empty(Folder); }
 
-  RecordingMessages messages;
-  FixedBrowser browser;
-  TempDir listDir;
-  TempDir game;
   TempDir output;
-  ArchiveKeyScope key{0};
-  TMainFormServices services;
-  std::unique_ptr<TMainForm> form;
   TSaveMapForm* dialog = nullptr;
 };
 
@@ -135,7 +111,7 @@ TEST_F(SaveMapTest, SavesTheWholeFieldMapBesideTheProgramAndRestoresTheDisplay) 
   EXPECT_EQ(dialog->ComboBox1()->itemText(36), QStringLiteral("200"));
   EXPECT_EQ(dialog->ComboBox2()->itemText(2), QStringLiteral("-1.5"));
   // The tool-strip button opens the dialog.
-  QPushButton* button = form->ToolButton(QStringLiteral("Save Map"));
+  QPushButton* button = main->ToolButton(QStringLiteral("Save Map"));
   ASSERT_TRUE(button->isEnabled());
   button->click();
   EXPECT_TRUE(dialog->isVisible());

@@ -84,24 +84,7 @@ void WritePortalFreeGame(const std::filesystem::path& Folder) {
   }
 }
 
-class WorldShellTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    TestApp();
-    TTimers::Create();
-    services.Messages = &messages;
-    services.FolderBrowser = &browser;
-    services.FolderListPath = listDir.File("FolderList.dat");
-    services.DisplayModes = {{1280, 1024}};
-  }
-
-  RecordingMessages messages;
-  FixedBrowser browser;
-  TempDir listDir;
-  TempDir game;
-  TMainFormServices services;
-  ArchiveKeyScope key{0};
-};
+using WorldShellTest = ShellTest;
 
 TEST_F(WorldShellTest, FirstShowMakesTheSceneObjectsAndTheFormTakesThemDown) {
   {
@@ -166,10 +149,8 @@ TEST_F(WorldShellTest, SampleGameFromTheRecentListLoadsAndShowsAMap) {
   listed.Add(game.Path().string());
   ASSERT_TRUE(listed.Save(services.FolderListPath));
 
-  TMainForm form(services);
-  form.show();
-  ASSERT_TRUE(WaitExposed(form));
-  form.ApplyDisplaySize("800X600");
+  ASSERT_NO_FATAL_FAILURE(ShowMainForm());
+  TMainForm& form = *main;
 
   // The dialog offers the folder; its "Load" button opens it into the process-wide archives.
   TSelectFolderForm& dialog = *form.SelectFolderForm();
@@ -244,10 +225,8 @@ TEST_F(WorldShellTest, SampleGameFromTheRecentListLoadsAndShowsAMap) {
 
 TEST_F(WorldShellTest, PortalFreeMapLoadsAtTheOriginAndPendingLoadsAreServed) {
   WritePortalFreeGame(game.Path());
-  TMainForm form(services);
-  form.show();
-  ASSERT_TRUE(WaitExposed(form));
-  form.ApplyDisplaySize("800X600");
+  ASSERT_NO_FATAL_FAILURE(ShowMainForm());
+  TMainForm& form = *main;
   ASSERT_TRUE(form.SelectFolderForm()->OpenFolder(game.Path().string()));
   EXPECT_EQ(form.MapRows(), (std::vector<std::string>{"100000000  Red Plain", "100000001"}));
 

@@ -16,6 +16,7 @@
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Texture.h"
 #include "tests/support/GuiApp.h"
+#include "tests/support/WorldFixture.h"
 #include "tools/xqwrite/ArchiveWriter.h"
 #include "tools/xqwrite/CanvasEncoder.h"
 #include "tools/xqwrite/ImgWriter.h"
@@ -33,8 +34,7 @@ inline QRgb Rgb(std::uint32_t argb) { return qRgb((argb >> 16) & 0xFF, (argb >> 
 // A one-colour canvas of w x h under Parent; returns it for its properties.
 inline xqwrite::ImgNode& SolidCanvas(xqwrite::ImgNode& Parent, const std::string& Name, int W, int H,
                                      std::uint32_t Argb) {
-  return Parent.Canvas(Name, W, H, 2,
-                       xqwrite::EncodeCanvas(2, W, H, std::vector<std::uint32_t>(static_cast<std::size_t>(W) * H, Argb)));
+  return Parent.Canvas(Name, W, H, 2, worldtest::SolidBlock(Argb, W, H));
 }
 
 class MapSceneTest : public ::testing::Test {
