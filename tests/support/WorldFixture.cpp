@@ -1,5 +1,7 @@
 #include "tests/support/WorldFixture.h"
 
+#include "tools/sample-game/SampleGame.h"
+
 #include <cstdlib>
 
 #include "core/Global.h"
@@ -8,6 +10,7 @@
 #include "platform/gfx/TextRenderer.h"
 #include "platform/gfx/Texture.h"
 #include "tests/support/GuiApp.h"
+#include "tools/sample-game/SampleGame.h"
 #include "tools/xqwrite/CanvasEncoder.h"
 #include "world/DamageNumber.h"
 #include "world/Footholds.h"
@@ -132,6 +135,11 @@ void WorldFixture::OpenArchives() {
   ResetArchives();
   for (const auto& [name, writer] : FWriters) writer.WriteTo(Dir.File(name + ".xq"));
   OpenArchiveSet(Dir.Path().string());
+}
+
+void WorldFixture::OpenSampleGame() {
+  MakeSampleGame(Dir.Path().string());
+  OpenArchives();
 }
 
 void WorldFixture::Step(int Count) {

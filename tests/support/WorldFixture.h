@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Global.h"
 #include "core/PXT_TypesEx.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/TextRenderer.h"
@@ -29,6 +30,15 @@
 #include "tools/xqwrite/ImgWriter.h"
 
 namespace worldtest {
+
+// The live sprites of the main engine of kind T, in engine order.
+template <class T>
+std::vector<T*> SpritesOf() {
+  std::vector<T*> found;
+  for (std::int32_t i = 0; i < SpriteEngine->Count(); ++i)
+    if (auto* s = dynamic_cast<T*>(SpriteEngine->Items(i)); s && !s->IsDead()) found.push_back(s);
+  return found;
+}
 
 // The stored pixel block (format 2) of a W x H picture of one colour (0xAARRGGBB).
 std::vector<std::uint8_t> SolidBlock(std::uint32_t Argb, int W = 2, int H = 2);
@@ -54,6 +64,8 @@ protected:
   // again after changing writers: the sprites (the avatar too) and the caches that refer to the old
   // archives are emptied first, and the next LoadMap is a first load again.
   void OpenArchives();
+  // Writes the sample game folder into the temporary folder and opens it.
+  void OpenSampleGame();
   // Frame steps as the frame loop runs them: the dead sprites freed, then every engine moved once.
   void Step(int Count = 1);
   // One frame: the back layer (while ShowBack), the main engine, the front layer (while ShowFront),

@@ -31,8 +31,7 @@ protected:
   void SetUp() override {
     WorldFixture::SetUp();
     if (IsSkipped()) return;
-    MakeSampleGame(Dir.Path().string());
-    OpenArchives();
+    OpenSampleGame();
     PortalFading = false;
     FadeAlpha = FadeStep = 0;
     CurrentMapID = sample_game::FieldMapId;

@@ -21,8 +21,7 @@ protected:
   void SetUp() override {
     WorldFixture::SetUp();
     if (IsSkipped()) return;
-    MakeSampleGame(Dir.Path().string());
-    OpenArchives();
+    OpenSampleGame();
     LoadMap(sample_game::FieldMapId);
     DamageSkinName = "NoRed1";
     UseDamageSkin = false;

@@ -23,8 +23,7 @@ protected:
     WorldFixture::SetUp();
     if (IsSkipped()) return;
     SetTickCountSource([] { return 99u; });
-    MakeSampleGame(Dir.Path().string());
-    OpenArchives();
+    OpenSampleGame();
     LoadMap(sample_game::FieldMapId);
   }
 

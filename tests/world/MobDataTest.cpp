@@ -20,15 +20,9 @@
 
 namespace {
 
-using xqwrite::ImgNode;
+using worldtest::SpritesOf;
 
-template <class T>
-std::vector<T*> SpritesOf() {
-  std::vector<T*> found;
-  for (std::int32_t i = 0; i < SpriteEngine->Count(); ++i)
-    if (auto* s = dynamic_cast<T*>(SpriteEngine->Items(i)); s && !s->IsDead()) found.push_back(s);
-  return found;
-}
+using xqwrite::ImgNode;
 
 class MobDataTest : public worldtest::WorldFixture {
 protected:

@@ -20,13 +20,7 @@
 
 namespace {
 
-template <class T>
-std::vector<T*> SpritesOf() {
-  std::vector<T*> found;
-  for (std::int32_t i = 0; i < SpriteEngine->Count(); ++i)
-    if (auto* s = dynamic_cast<T*>(SpriteEngine->Items(i)); s && !s->IsDead()) found.push_back(s);
-  return found;
-}
+using worldtest::SpritesOf;
 
 class SampleMobTest : public worldtest::WorldFixture {
 protected:
@@ -34,8 +28,7 @@ protected:
     WorldFixture::SetUp();
     if (IsSkipped()) return;
     SetTickCountSource([] { return 4242u; });
-    MakeSampleGame(Dir.Path().string());
-    OpenArchives();
+    OpenSampleGame();
     // The load drops the map's life.
     LoadMap(sample_game::FieldMapId);
   }

@@ -54,8 +54,7 @@ protected:
   void SetUp() override {
     WorldFixture::SetUp();
     if (IsSkipped()) return;
-    MakeSampleGame(Dir.Path().string());
-    OpenArchives();
+    OpenSampleGame();
     LoadMap(sample_game::TownMapId);  // places the town's NPCs and asks for their labels
     ShowBack = ShowFront = ShowTile = ShowObj = ShowPortal = false;
     SpriteEngine->WorldX = 300 - 400;

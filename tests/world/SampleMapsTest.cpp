@@ -18,8 +18,7 @@ protected:
   void SetUp() override {
     WorldFixture::SetUp();
     if (IsSkipped()) return;
-    MakeSampleGame(Dir.Path().string());
-    OpenArchives();
+    OpenSampleGame();
   }
 
   // Counts the pixels of a horizontal band whose colour passes Test.
