@@ -10,20 +10,11 @@
 #include "core/XQReader.h"
 #include "tests/support/Mp3Maker.h"
 #include "tests/support/WavMaker.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-template <typename F>
-bool WaitFor(F Condition, std::chrono::milliseconds Limit = 3000ms) {
-  const auto end = std::chrono::steady_clock::now() + Limit;
-  while (!Condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
-}
 
 class BassHandlerTest : public ::testing::Test {
 protected:

@@ -14,21 +14,11 @@
 #include "platform/sound/SoundOutput.h"
 #include "platform/sound/SoundStream.h"
 #include "tests/support/WavMaker.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// Waits until Condition holds, at most Limit; returns whether it held.
-template <typename F>
-bool WaitFor(F Condition, std::chrono::milliseconds Limit = 3000ms) {
-  const auto end = std::chrono::steady_clock::now() + Limit;
-  while (!Condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
-}
 
 class SoundTest : public ::testing::Test {
 protected:
