@@ -730,16 +730,8 @@ void TAnimatedSprite::SetAnim(const std::string& AniImageName, std::int32_t AniS
 void TAnimatedSprite::SetAnim(const std::string& AniImageName, std::int32_t AniStart,
                               std::int32_t AniCount, float AniSpeed, bool AniLooped,
                               TAnimPlayMode PlayMode) {
-  SetImageName(AniImageName);
-  FAnimStart = AniStart;
-  AnimCount = AniCount;
-  AnimSpeed = AniSpeed;
-  AnimLooped = AniLooped;
-  AnimPlayMode = PlayMode;
-  if (FPatternIndex < AniStart || FPatternIndex >= AniStart + AniCount) {
-    SetPatternIndex(AniCount >= 1 ? AniStart % AniCount : AniStart);
-    AnimPos = static_cast<float>(AniStart);
-  }
+  // The mirror and animate settings stay as they are.
+  SetAnim(AniImageName, AniStart, AniCount, AniSpeed, AniLooped, MirrorX, DoAnimate, PlayMode);
 }
 
 void TAnimatedSprite::DoMove(float MoveCount) {
