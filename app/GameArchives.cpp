@@ -10,6 +10,7 @@
 #include "core/XQIMGFile.h"
 #include "platform/Error.h"
 #include "platform/gfx/Texture.h"
+#include "world/TolloCharacter.h"
 
 namespace fs = std::filesystem;
 
@@ -80,8 +81,10 @@ void TGameArchives::Clear() {
     for (auto& archive : FOwn) archive.reset();
     return;
   }
-  // The caches refer to nodes and canvases of the archives that go now.
+  // The caches refer to nodes and canvases of the archives that go now; the avatar's items must be
+  // read again from the next set.
   ImageEntries.clear();
+  LoadedEquipIDs.clear();
   MapImageEntries.clear();
   for (TTextureDict* cache : {&MapTextures, &ImageTextures}) {
     for (auto& [node, texture] : *cache) gfx::DestroyTexture(texture);

@@ -24,6 +24,8 @@
 #include "app/ImageInfoUnit.h"
 #include "app/MobFormUnit.h"
 #include "app/NpcFormUnit.h"
+#include "app/PlayActionFormUnit.h"
+#include "app/ReactorFormUnit.h"
 #include "app/RenderWindow.h"
 #include "app/SaveMapFormUnit.h"
 #include "app/ScaleForms.h"
@@ -362,6 +364,22 @@ void TMainForm::BuildControls() {
     imageInfoForm->show();
     imageInfoForm->raise();
   });
+  // "Actions" (found by its object name).
+  auto* playActionForm = new TPlayActionForm(this);
+  playActionForm->SetMessages(FServices.Messages);
+  QObject::connect(ToolButton(QStringLiteral("Actions")), &QPushButton::clicked, this, [playActionForm] {
+    playActionForm->show();
+    playActionForm->raise();
+    playActionForm->activateWindow();
+  });
+  // "Reactor" (found by its object name).
+  auto* reactorForm = new TReactorForm(this);
+  reactorForm->SetMessages(FServices.Messages);
+  QObject::connect(ToolButton(QStringLiteral("Reactor")), &QPushButton::clicked, this, [reactorForm] {
+    reactorForm->show();
+    reactorForm->raise();
+    reactorForm->activateWindow();
+  });
   FSelectFolderForm = new TSelectFolderForm(*FServices.FolderBrowser, *FServices.Messages, this);
   if (!FServices.FolderListPath.empty()) FSelectFolderForm->SetListPath(FServices.FolderListPath);
   FSelectFolderForm->OnOpenFolder = [this](const std::string& folder) { OpenGameFolder(folder); };
@@ -630,6 +648,8 @@ void TMainForm::LoadCurrentMap() {
     for (const char* caption : {"Full Screen", "Scale", "Options"}) ToolButton(QString::fromLatin1(caption))->setEnabled(true);
     for (const char* caption : {"Mob", "Npc", "Obj Info"}) ToolButton(QString::fromLatin1(caption))->setEnabled(true);
     for (const char* caption : {"Display", "Save Map"}) ToolButton(QString::fromLatin1(caption))->setEnabled(true);
+    ToolButton(QStringLiteral("Actions"))->setEnabled(true);
+    ToolButton(QStringLiteral("Reactor"))->setEnabled(true);
     FOpenKZFolder->setEnabled(false);
     SetEditionEnabled(false);
   }
