@@ -8,6 +8,7 @@
 #include "core/Tools.h"
 #include "core/XQArchive.h"
 #include "core/XQIMGFile.h"
+#include "fuzz/WalkArchive.h"
 #include "platform/Error.h"
 
 namespace {
@@ -47,20 +48,6 @@ void WalkNode(const TXQIMGEntry& node) {
   }
 }
 
-void WalkDirectory(TXQArchive& archive, const TXQDirectory& dir) {
-  for (const auto& entry : dir.Entries()) {
-    if (auto* sub = dynamic_cast<const TXQDirectory*>(entry.get())) {
-      WalkDirectory(archive, *sub);
-    } else if (auto* file = dynamic_cast<TXQFile*>(entry.get())) {
-      try {
-        if (TXQIMGFile* img = archive.ParseFile(*file)) WalkNode(*img->Root());
-      } catch (const BrackenmoorError&) {
-        if (file->IMGFile()) __builtin_trap();  // a failed parse leaves the file unparsed
-      }
-    }
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -69,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     TXQArchive archive("Fuzz.xq", std::vector<std::uint8_t>(data, data + size));
     Current = &archive;
-    WalkDirectory(archive, archive.Root());
+    WalkArchiveDirectory(archive, archive.Root(), WalkNode);
   } catch (const BrackenmoorError&) {
   }
   Current = nullptr;

@@ -10,6 +10,7 @@
 #include "core/PNGTolloCanvasEx.h"
 #include "core/XQArchive.h"
 #include "core/XQIMGFile.h"
+#include "fuzz/WalkArchive.h"
 #include "platform/Error.h"
 
 namespace {
@@ -47,25 +48,12 @@ void WalkNode(const TXQIMGEntry& node) {
   for (const auto& child : node.Children()) WalkNode(*child);
 }
 
-void WalkDirectory(TXQArchive& archive, const TXQDirectory& dir) {
-  for (const auto& entry : dir.Entries()) {
-    if (auto* sub = dynamic_cast<const TXQDirectory*>(entry.get())) {
-      WalkDirectory(archive, *sub);
-    } else if (auto* file = dynamic_cast<TXQFile*>(entry.get())) {
-      try {
-        if (TXQIMGFile* img = archive.ParseFile(*file)) WalkNode(*img->Root());
-      } catch (const BrackenmoorError&) {
-      }
-    }
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
     TXQArchive archive("Fuzz.xq", std::vector<std::uint8_t>(data, data + size));
-    WalkDirectory(archive, archive.Root());
+    WalkArchiveDirectory(archive, archive.Root(), WalkNode);
   } catch (const BrackenmoorError&) {
   }
   return 0;

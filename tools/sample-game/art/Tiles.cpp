@@ -272,21 +272,25 @@ Picture TopEdge(const TileKit& kit, int no) {
   return Tile(canvas, QPoint(0, kBlades), 3);
 }
 
-Picture BottomEdge(const TileKit& kit, int no) {
-  const int h = 24;
-  QImage canvas = NewCanvas(kCellW, h);
+// A full-width cell of dirt from the top edge down to Bottom, with the underside drawn along it.
+Picture DirtCell(const TileKit& kit, int height, const std::function<double(double)>& bottom, std::uint64_t seed) {
+  QImage canvas = NewCanvas(kCellW, height);
   QPainter p(&canvas);
   Prepare(p);
-  auto bottom = [](double x) { return 14.0 + 2.0 * std::sin(2 * kPi * x * 2 / kCellW); };
   QPainterPath dirt;
   dirt.moveTo(0, 0);
   dirt.lineTo(kCellW, 0);
   for (double x = kCellW; x >= 0; x -= 1) dirt.lineTo(x, bottom(x));
   dirt.closeSubpath();
   FillDirt(p, kit, dirt, QPointF(0, 0));
-  DrawUnderside(p, bottom, 0, kCellW, 0, kit.seed + 13 * std::uint64_t(no));
+  DrawUnderside(p, bottom, 0, kCellW, 0, seed);
   p.end();
   return Tile(canvas, QPoint(0, 0), 1);
+}
+
+Picture BottomEdge(const TileKit& kit, int no) {
+  auto bottom = [](double x) { return 14.0 + 2.0 * std::sin(2 * kPi * x * 2 / kCellW); };
+  return DirtCell(kit, 24, bottom, kit.seed + 13 * std::uint64_t(no));
 }
 
 Picture SideEdge(const TileKit& kit, bool left, int no) {
@@ -382,20 +386,8 @@ Picture SlopeTop(const TileKit& kit, bool leftUp, int no) {
 }
 
 Picture SlopeBottom(const TileKit& kit, bool leftDown, int no) {
-  const int h = kCellH + 14;
-  QImage canvas = NewCanvas(kCellW, h);
-  QPainter p(&canvas);
-  Prepare(p);
   auto bottom = [leftDown](double x) { return (leftDown ? x : kCellW - x) * kCellH / double(kCellW) + 6; };
-  QPainterPath dirt;
-  dirt.moveTo(0, 0);
-  dirt.lineTo(kCellW, 0);
-  for (double x = kCellW; x >= 0; x -= 1) dirt.lineTo(x, bottom(x));
-  dirt.closeSubpath();
-  FillDirt(p, kit, dirt, QPointF(0, 0));
-  DrawUnderside(p, bottom, 0, kCellW, 0, kit.seed + 19 * std::uint64_t(no));
-  p.end();
-  return Tile(canvas, QPoint(0, 0), 1);
+  return DirtCell(kit, kCellH + 14, bottom, kit.seed + 19 * std::uint64_t(no));
 }
 }  // namespace
 
