@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include "app/GuiHooks.h"
 #include "app/ImageInfoUnit.h"
 #include "app/MobFormUnit.h"
 #include "app/NpcFormUnit.h"
@@ -35,6 +36,7 @@
 #include "app/WorldHooks.h"
 #include "core/Global.h"
 #include "core/KeyHandler.h"
+#include "gui/UI_Utils.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/TextRenderer.h"
@@ -117,6 +119,7 @@ TMainForm::TMainForm(TMainFormServices Services, QWidget* Parent) : QMainWindow(
   TSceneHooks& scene = FFrameLoop->Hooks();
   scene.Present = [this](const std::function<void()>& render) { Present(render); };
   ConnectWorld(FHooks, scene);
+  ConnectGui(FHooks, scene, this);
 
   setWindowTitle(QString::fromLatin1(Caption));
   setMaximumSize(5000, 5000);
@@ -129,6 +132,8 @@ TMainForm::~TMainForm() {
   FFrameTimer->SetEnabled(false);
   // GL objects go while the render window's context exists (the window is freed after this body).
   FRenderForm->Device().MakeCurrent();
+  // The in-game windows and their textures go first: they refer to the archives' nodes.
+  FinalizeUIUtils();
   SpriteEngine.reset();
   GameKeyboard = nullptr;
   for (auto& engine : LayerEngines) engine.reset();
@@ -302,10 +307,10 @@ void TMainForm::BuildControls() {
   FRenderForm = new TRenderForm(FCentral);
   FRenderForm->setObjectName(QStringLiteral("RenderForm"));
   FRenderForm->OnResized = [this] { OnRenderResized(); };
-  FRenderForm->OnMouseDown = [this](QMouseEvent*) {
+  FRenderForm->Events.OnMouseDown = [this](TMouseButton, TShiftState, int, int) {
     if (FHooks.RenderMouseDown) Guarded(FServices.Messages, this, [this] { FHooks.RenderMouseDown(); });
   };
-  FRenderForm->OnMouseUp = [this](QMouseEvent*) {
+  FRenderForm->Events.OnMouseUp = [this](TMouseButton, TShiftState, int, int) {
     if (FHooks.RenderMouseUp) Guarded(FServices.Messages, this, [this] { FHooks.RenderMouseUp(); });
   };
 
@@ -417,6 +422,8 @@ void TMainForm::SetUp() {
   GameTextRenderer = FTextRenderer.get();
   FFrameLoop->SetDrawTargets(GameCanvas.Handle(), FTextRenderer.get());
   GameKeyboard = FKeyboard.get();
+  // The in-game GUI engine, on the render window's input.
+  CreateGuiEngine(*FRenderForm);
   MapTextures.clear();
   ImageTextures.clear();
   // The main engine and the back and front layer engines.

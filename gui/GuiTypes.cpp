@@ -99,6 +99,11 @@ void TGameGuiCanvas::DrawText(const std::string& Text, float X, float Y, gfx::Co
   if (GameTextRenderer) GameTextRenderer->Draw(Text, X, Y, Colors, Opacity);
 }
 
+TGuiCanvas& GameGuiCanvas() {
+  static TGameGuiCanvas canvas;
+  return canvas;
+}
+
 // --- helpers -----------------------------------------------------------------------------------
 
 std::int32_t RoundEven(double Value) {

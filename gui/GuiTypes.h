@@ -190,6 +190,9 @@ public:
   void DrawText(const std::string& Text, float X, float Y, gfx::ColorPair Colors, float Opacity) override;
 };
 
+// The program's drawing surface over GameCanvas and GameTextRenderer.
+TGuiCanvas& GameGuiCanvas();
+
 // Round half to even, as every control's geometry rounds.
 std::int32_t RoundEven(double Value);
 // UTF-8 text to code points and back (invalid bytes become U+FFFD).

@@ -78,7 +78,6 @@ TEST_F(EngineTest, MovingTheHostGivesTheOldHostItsHandlersBack) {
   guitest::TFakeHost second;
   int own = 0;
   second.Events.OnClick = [&] { ++own; };
-  auto saved = Host.Events.OnMouseDown;
   Engine->SetParent(&second);
   EXPECT_FALSE(Host.Events.OnMouseDown);  // the first host had none of its own
   second.Events.OnClick();

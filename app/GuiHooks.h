@@ -1,0 +1,19 @@
+#pragma once
+// The in-game GUI behind the shell's hooks: the engine made at the first show and hooked to the
+// render window, the cursor skins cached by the first map load in the newer UI style, the GUI, the
+// dragged item and the game cursor drawn by the scene draw, and the render window's own mouse
+// handling (the cursor held while a button is down, the chat window sent back).
+#include <functional>
+
+struct TSceneHooks;
+struct TShellHooks;
+class TRenderForm;
+class QWidget;
+
+// Fills the GUI's hooks; MainWindow is where the dragged item is measured from.
+void ConnectGui(TShellHooks& Shell, TSceneHooks& Scene, QWidget* MainWindow);
+// Makes the engine on the render window (the main window's set-up).
+void CreateGuiEngine(TRenderForm& RenderForm);
+// The render window's own mouse-down and mouse-up handling.
+void RenderFormMouseDown();
+void RenderFormMouseUp();

@@ -1,0 +1,93 @@
+// The in-game GUI in the program: the engine on the render window, mouse positions scaled from the
+// window to the display, keys, wheel and clipboard, and the cursor switched by the render window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include "app/RenderWindow.h"
+#include "core/Global.h"
+#include "gui/UI_Utils.h"
+#include "tests/app/AppTestSupport.h"
+
+namespace {
+
+class GuiShellTest : public ShellTest {
+protected:
+  void TearDown() override {
+    DisplaySize = TPoint{1024, 768};
+    ShellTest::TearDown();
+  }
+  TRenderForm& Render() { return *main->RenderForm(); }
+  void Mouse(QEvent::Type Type, QPoint At, Qt::MouseButton Button, Qt::MouseButtons Held) {
+    QMouseEvent event(Type, QPointF(At), Render().mapToGlobal(QPointF(At)), Button, Held, Qt::NoModifier);
+    QApplication::sendEvent(&Render(), &event);
+  }
+  void Key(int QtKey, const QString& Text, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, QtKey, Modifiers, Text);
+    QApplication::sendEvent(&Render(), &press);
+  }
+};
+
+TEST_F(GuiShellTest, TheEngineTakesTheRenderWindowsInputInDisplayCoordinates) {
+  ShowMainForm();
+  ASSERT_TRUE(UIEngine);
+  EXPECT_EQ(UIEngine->Parent(), static_cast<TEngineHost*>(&Render()));
+  ASSERT_EQ(Render().width(), 800);
+  // The display is composed at 1024 x 768 and shown in the 800 x 600 window.
+  DisplaySize = TPoint{1024, 768};
+  auto* form = NewControl<TAForm>(UIEngine->Root());
+  form->SetBounds(1000, 1000, 1024, 768);
+  auto* button = NewControl<TAButton>(form);
+  button->SetBounds(507, 379, 10, 10);
+  TPointI got{-1, -1};
+  int clicks = 0;
+  button->OnMouseDown = [&](TAControl*, TMouseButton, TShiftState, int X, int Y) { got = {X, Y}; };
+  button->OnClick = [&](TAControl*) { ++clicks; };
+  Mouse(QEvent::MouseButtonPress, {400, 300}, Qt::LeftButton, Qt::LeftButton);
+  Mouse(QEvent::MouseButtonRelease, {400, 300}, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(got, (TPointI{512, 384}));
+  EXPECT_EQ(clicks, 1);
+
+  // Keys and the clipboard reach the focused edit box; Tab moves between boxes.
+  auto* first = NewControl<TAEditBox>(form);
+  auto* second = NewControl<TAEditBox>(form);
+  form->Show();
+  ASSERT_EQ(UIEngine->ActiveControl(), first);
+  Key(Qt::Key_A, "a");
+  Key(Qt::Key_B, "B", Qt::ShiftModifier);
+  QGuiApplication::clipboard()->setText("xy");
+  Key(Qt::Key_V, "\x16", Qt::ControlModifier);
+  EXPECT_EQ(first->Text(), "aBxy");
+  Key(Qt::Key_Left, "");
+  EXPECT_EQ(first->Selection().EndPos, 3);
+  Key(Qt::Key_Tab, "\t");
+  EXPECT_EQ(UIEngine->ActiveControl(), second);
+
+  // One wheel notch over a control is one step.
+  int downs = 0;
+  button->OnMouseWheelDown = [&](TAControl*, TShiftState, TPointI, bool&) { ++downs; };
+  Mouse(QEvent::MouseMove, {400, 300}, Qt::NoButton, Qt::NoButton);
+  QWheelEvent wheel(QPointF(400, 300), Render().mapToGlobal(QPointF(400, 300)), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&Render(), &wheel);
+  EXPECT_EQ(downs, 1);
+}
+
+TEST_F(GuiShellTest, TheCursorIsHeldWhileAButtonIsDown) {
+  ShowMainForm();
+  ASSERT_TRUE(GameCursor);
+  Mouse(QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(GameCursor->CursorNumber, "0");  // no UI skins yet
+  UIEntryDict["UI.xq/Basic.img/Cursor/0/0"] = nullptr;
+  Mouse(QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(GameCursor->CursorNumber, "12");
+  Mouse(QEvent::MouseButtonRelease, {10, 10}, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(GameCursor->CursorNumber, "0");
+  UIEntryDict.clear();
+}
+
+}  // namespace
