@@ -196,3 +196,59 @@ TEST_F(BuildersTest, OneFrameWithAWindowAButtonAndTheCursor) {
 }
 
 }  // namespace
+
+namespace {
+
+class SampleSkinsTest : public worldtest::WorldFixture {
+protected:
+  void SetUp() override {
+    WorldFixture::SetUp();
+    if (IsSkipped()) return;
+    OpenSampleGame();
+    InitializeUIUtils();
+    UIEngine = std::make_unique<TControlEngine>(&Host, Device.get(), &GameGuiCanvas());
+    UIEngine->SetImageLib(&UITextureCache);
+  }
+  void TearDown() override {
+    if (!IsSkipped()) {
+      Device->MakeCurrent();
+      FinalizeUIUtils();
+    }
+    WorldFixture::TearDown();
+  }
+  guitest::TFakeHost Host;
+};
+
+TEST_F(SampleSkinsTest, TheSampleGameHasTheSkinsTheToolkitReads) {
+  EXPECT_TRUE(HasImgEntry("UI.xq/UIWindow4.img/Stat/main/backgrnd"));
+  CreateUIForm("UI.xq/UIWindow4.img/Stat/main/backgrnd", 300, 200);
+  CreateUIButtonAs("StatFormClose", "UI.xq/Basic.img/BtClose3", 190, 7);
+  CreateUIButton("UI.xq/Basic.img/BtClose", 170, 7);
+  CreateUIImages("UI.xq/Basic.img/VScr9/enabled", {"base", "prev0", "next0", "thumb0"});
+  ASSERT_TRUE(UIButtonDict.contains("StatFormClose"));
+  EXPECT_TRUE(UIButtonDict["StatFormClose"]->ImageDisabled());
+  ASSERT_TRUE(UIButtonDict.contains("UI.xq/Basic.img/BtClose"));
+  EXPECT_EQ(UIButtonDict["UI.xq/Basic.img/BtClose"]->ImageDisabled(), nullptr);
+  EXPECT_TRUE(UIButtonDict["UI.xq/Basic.img/BtClose"]->AImage());  // a link to the other button's picture
+  EXPECT_EQ(UIImageDict.size(), 4u);
+  CacheCursorSkins();
+  for (const char* number : {"0", "2", "12", "67"})
+    EXPECT_TRUE(UIEntryDict.contains(std::string("UI.xq/Basic.img/Cursor/") + number + "/0")) << number;
+  // The normal cursor's second frame has no delay of its own.
+  EXPECT_EQ(UIEntryDict["UI.xq/Basic.img/Cursor/0/1"]->Get("delay"), nullptr);
+
+  DisplaySize = TPoint{kWidth, kHeight};
+  Host.Width = kWidth;
+  Host.Height = kHeight;
+  Host.Mouse = {600, 500};
+  const QImage frame = DrawScene([] {
+    UIEngine->Render();
+    GameCursor->Draw();
+  });
+  // The window's title strip and the cursor's outline are drawn.
+  EXPECT_GT(qAlpha(frame.pixel(400, 206)), 0);
+  EXPECT_NE(frame.pixel(400, 206) & 0xFFFFFFu, 0u);
+  EXPECT_NE(frame.pixel(604, 510) & 0xFFFFFFu, 0u);
+}
+
+}  // namespace

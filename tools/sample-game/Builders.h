@@ -90,6 +90,8 @@ void BuildSkill(const Edition& e, xqwrite::WriterDir& root);
 void BuildItem(const Edition& e, xqwrite::WriterDir& root);
 void BuildMorph(const Edition& e, xqwrite::WriterDir& root);
 void BuildEtc(const Edition& e, xqwrite::WriterDir& root);
+// The in-game window chrome of the UI archive (Basic.img, UIWindow4.img).
+void AddUISkins(const Edition& e, xqwrite::WriterDir& root);
 
 // Pictures drawn here for data the picture library does not cover.
 std::map<std::string, sample_art::Picture> BalloonSlices(QColor fill, QColor outline);  // nw n ne w c e sw s se arrow
