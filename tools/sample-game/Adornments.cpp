@@ -261,7 +261,7 @@ sample_art::Frames EffectFrames(EffectLook look, QColor colour, int count, int d
         break;
     }
     p.end();
-    Picture picture = Finish(canvas, QPoint(w / 2 - 4, h / 2 + 62));
+    Picture picture = Finish(canvas, QPoint(w / 2 - 4, h / 2 + 34));
     picture.delay = delay;
     frames.push_back(std::move(picture));
   }
