@@ -21,8 +21,10 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include "app/EffectPickerForms.h"
 #include "app/GuiHooks.h"
 #include "app/ImageInfoUnit.h"
+#include "app/ItemPickerForms.h"
 #include "app/MobFormUnit.h"
 #include "app/NpcFormUnit.h"
 #include "app/PlayActionFormUnit.h"
@@ -31,6 +33,7 @@
 #include "app/SaveMapFormUnit.h"
 #include "app/ScaleForms.h"
 #include "app/SelectFolderForm.h"
+#include "app/TagPickerForms.h"
 #include "app/ShellServices.h"
 #include "app/ShowOptionUnit.h"
 #include "app/WorldHooks.h"
@@ -385,6 +388,26 @@ void TMainForm::BuildControls() {
     reactorForm->raise();
     reactorForm->activateWindow();
   });
+  // The name-tag, effect and item pickers (found by their object names).
+  const auto AddPicker = [this](const char* Caption, TPickerForm* Form) {
+    Form->SetMessages(FServices.Messages);
+    QObject::connect(ToolButton(QString::fromLatin1(Caption)), &QPushButton::clicked, this, [Form] {
+      Form->show();
+      Form->raise();
+      Form->activateWindow();
+    });
+  };
+  AddPicker("Medal", new TMedalTagForm(this));
+  AddPicker("Title", new TNickNameForm(this));
+  AddPicker("Ring", new TLabelRingForm(this));
+  AddPicker("Chat Ring", new TChatRingForm(this));
+  AddPicker("Cash Effect", new TCashForm(this));
+  AddPicker("Totem Eff", new TTotemEffectForm(this));
+  AddPicker("Soul Effect", new TSoulEffectForm(this));
+  AddPicker("Effect Ring", new TEffectRingForm(this));
+  AddPicker("Consume", new TConsumeForm(this));
+  AddPicker("Cash", new TCashForm2(this));
+  AddPicker("Etc", new TEtcForm(this));
   FSelectFolderForm = new TSelectFolderForm(*FServices.FolderBrowser, *FServices.Messages, this);
   if (!FServices.FolderListPath.empty()) FSelectFolderForm->SetListPath(FServices.FolderListPath);
   FSelectFolderForm->OnOpenFolder = [this](const std::string& folder) { OpenGameFolder(folder); };
@@ -657,6 +680,9 @@ void TMainForm::LoadCurrentMap() {
     for (const char* caption : {"Display", "Save Map"}) ToolButton(QString::fromLatin1(caption))->setEnabled(true);
     ToolButton(QStringLiteral("Actions"))->setEnabled(true);
     ToolButton(QStringLiteral("Reactor"))->setEnabled(true);
+    for (const char* caption : {"Medal", "Title", "Ring", "Chat Ring", "Cash Effect", "Totem Eff", "Soul Effect",
+                                "Effect Ring", "Consume", "Cash", "Etc"})
+      ToolButton(QString::fromLatin1(caption))->setEnabled(true);
     FOpenKZFolder->setEnabled(false);
     SetEditionEnabled(false);
   }

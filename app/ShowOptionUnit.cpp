@@ -140,6 +140,11 @@ void TShowOptionForm::CheckBox1Click(int Tag) {
 void TShowOptionForm::Button1Click() {
   NameTagText = CharacterName();
   NameTagChanged = true;
+  // A worn label ring shows the new name too.
+  if (CurrentLabelRingTag) {
+    CurrentLabelRingTag->MedalName = NameTagText;
+    CurrentLabelRingTag->InitData();
+  }
   FButton1->setFocus();
   FocusBack();
 }

@@ -7,6 +7,7 @@
 #include "core/PXT_TypesEx.h"
 #include "core/XqUtils.h"
 #include "world/TolloCharacter.h"
+#include "world/TolloEffect.h"
 #include "world/TolloMap.h"
 
 void ConfigureGraphics() {
@@ -23,9 +24,11 @@ void InitializeModules() {
   InitializeXqUtils();
   InitializeTolloMap();
   InitializeTolloCharacter();
+  InitializeTolloEffect();
 }
 
 void FinalizeModules() {
+  FinalizeTolloEffect();
   FinalizeTolloCharacter();
   FinalizeTolloMap();
   FinalizeXqUtils();

@@ -12,6 +12,7 @@
 #include "world/MapPortal.h"
 #include "world/Mob2.h"
 #include "world/TolloCharacter.h"
+#include "world/TolloEffect.h"
 #include "world/TolloMap.h"
 
 void ConnectWorld(TShellHooks& Shell, TSceneHooks& Scene) {
@@ -20,6 +21,10 @@ void ConnectWorld(TShellHooks& Shell, TSceneHooks& Scene) {
     if (LocalPlayer) LocalPlayer->PlaceAtSpawn(static_cast<float>(S.X), static_cast<float>(S.Y));
   };
   Scene.RefillMobs = RefillMapMobs;
+  Shell.LoadEffectLists = [](TGameArchives&) {
+    TSetEffect::LoadList();
+    TItemEffect::LoadList();
+  };
   // The local player's chat balloon follows the avatar's head.
   ChatRingAnchorSource = [] {
     TChatRingAnchor anchor;

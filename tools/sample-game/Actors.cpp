@@ -201,7 +201,6 @@ void BuildString(const Edition& e, xqwrite::WriterDir& root) {
   for (int i = 0; i < 22; ++i)
     consume.Property(std::to_string(2000000 + i)).String("name", kPotionNames[i])
         .String("desc", "Restores " + std::to_string(50 * (i + 1)) + " HP.");
-  root.AddFile("Consume.img", e.Img(consume));
 
   ImgNode eqp;
   ImgNode& eqpRoot = eqp.Property("Eqp");
@@ -210,6 +209,8 @@ void BuildString(const Edition& e, xqwrite::WriterDir& root) {
   eqpRoot.Property("Pants").Property("1062055").String("name", "Blue Breeches");
   eqpRoot.Property("Shoes").Property("1072054").String("name", "Leather Boots");
   eqpRoot.Property("Weapon").Property("1302030").String("name", "Moor Sword");
+  AddAdornmentStrings(root, e, consume, eqpRoot);
+  root.AddFile("Consume.img", e.Img(consume));
   root.AddFile("Eqp.img", e.Img(eqp));
 
   ImgNode skill;
@@ -271,6 +272,7 @@ void BuildCharacter(const Edition& e, xqwrite::WriterDir& root) {
     root.Dir(item.folder.substr(0, item.folder.size() - 1)).AddFile(Id8(item.id) + ".img", EquipImg(e, item, storage));
   }
   root.Dir("Afterimage").AddFile("swordOL.img", AfterImage(e));
+  AddAdornmentCharacter(root, e);
 }
 
 void BuildBase(const Edition& e, xqwrite::WriterDir& root) {
@@ -289,6 +291,7 @@ void BuildUI(const Edition& e, xqwrite::WriterDir& root) {
   };
   Style("0", QColor(255, 255, 255), QColor(70, 70, 90));
   Style("1", QColor(255, 246, 214), QColor(130, 90, 40)).Int("clr", static_cast<std::int32_t>(0xFF5A3A10u));
+  AddAdornmentUI(root, e, balloon);
   root.AddFile("ChatBalloon.img", e.Img(balloon));
   AddUISkins(e, root);
 }
@@ -318,9 +321,8 @@ void BuildEffect(const Edition& e, xqwrite::WriterDir& root) {
   // Damage skin 0 of the older layout borrows the critical digits through links.
   ImgNode& skin = basic.Property("damageSkin").Property("0");
   for (int d = 0; d < 10; ++d) skin.Uol(std::to_string(d), "../../NoCri1/" + std::to_string(d));
+  AddAdornmentEffect(root, e, basic);
   root.AddFile("BasicEff.img", e.Img(basic));
-  root.AddFile("SetEff.img", e.Img(ImgNode()));
-  root.AddFile("ItemEff.img", e.Img(ImgNode()));
 }
 
 void BuildSkill(const Edition& e, xqwrite::WriterDir& root) {
@@ -362,6 +364,7 @@ void BuildItem(const Edition& e, xqwrite::WriterDir& root) {
     for (std::size_t f = 0; f < frames.size(); ++f) AddPicture(e, raw, std::to_string(f), frames[f], kPlain);
   }
   root.Dir("Special").AddFile("0900.img", e.Img(special));
+  AddAdornmentItem(root, e);
 }
 
 void BuildMorph(const Edition& e, xqwrite::WriterDir& root) {
@@ -390,6 +393,7 @@ void BuildEtc(const Edition& e, xqwrite::WriterDir& root) {
   set.String("setItemName", "Moorland Set").Int("completeCount", 2);
   set.Property("ItemID").Int("1", 1002140).Int("2", 1040005);
   root.AddFile("SetItemInfo.img", e.Img(sets));
+  AddAdornmentEtc(root, e);
 }
 
 }  // namespace sample_game::detail

@@ -93,6 +93,17 @@ void BuildEtc(const Edition& e, xqwrite::WriterDir& root);
 // The in-game window chrome of the UI archive (Basic.img, UIWindow4.img).
 void AddUISkins(const Edition& e, xqwrite::WriterDir& root);
 
+// Name tags, item effects and the items that carry them (each adds its files to the archive's root,
+// and its entries to the nodes of shared .img files that the caller writes afterwards).
+void AddAdornmentStrings(xqwrite::WriterDir& root, const Edition& e, xqwrite::ImgNode& consume,
+                         xqwrite::ImgNode& eqpRoot);
+void AddAdornmentCharacter(xqwrite::WriterDir& root, const Edition& e);
+void AddAdornmentUI(xqwrite::WriterDir& root, const Edition& e, xqwrite::ImgNode& balloon);
+// Writes "SetEff.img" and "ItemEff.img".
+void AddAdornmentEffect(xqwrite::WriterDir& root, const Edition& e, xqwrite::ImgNode& basic);
+void AddAdornmentItem(xqwrite::WriterDir& root, const Edition& e);
+void AddAdornmentEtc(xqwrite::WriterDir& root, const Edition& e);
+
 // Pictures drawn here for data the picture library does not cover.
 std::map<std::string, sample_art::Picture> BalloonSlices(QColor fill, QColor outline);  // nw n ne w c e sw s se arrow
 sample_art::Frames SwordTrail();   // a swing after-image, 3 frames
