@@ -43,6 +43,7 @@
 #include "platform/timing/Clock.h"
 #include "platform/timing/FrameTimer.h"
 #include "world/Footholds.h"
+#include "world/MobInfo.h"
 #include "world/Npc.h"
 
 namespace {
@@ -130,6 +131,7 @@ TMainForm::~TMainForm() {
   // GL objects go while the render window's context exists (the window is freed after this body).
   FRenderForm->Device().MakeCurrent();
   SpriteEngine.reset();
+  FinalizeMobInfo();
   GameKeyboard = nullptr;
   for (auto& engine : LayerEngines) engine.reset();
   FootholdTree.reset();

@@ -6,6 +6,8 @@
 #include "core/Global.h"
 #include "core/PXT_TypesEx.h"
 #include "core/XqUtils.h"
+#include "world/MobInfo.h"
+#include "world/Skill.h"
 #include "world/TolloCharacter.h"
 #include "world/TolloMap.h"
 
@@ -23,9 +25,12 @@ void InitializeModules() {
   InitializeXqUtils();
   InitializeTolloMap();
   InitializeTolloCharacter();
+  InitializeSkill();
 }
 
 void FinalizeModules() {
+  FinalizeSkill();
+  FinalizeMobInfo();
   FinalizeTolloCharacter();
   FinalizeTolloMap();
   FinalizeXqUtils();
