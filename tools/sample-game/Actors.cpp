@@ -341,10 +341,11 @@ void BuildEffect(const Edition& e, xqwrite::WriterDir& root) {
       for (std::size_t d = 0; d < digits.size(); ++d) AddPicture(e, set, std::to_string(d), digits[d], storage);
     }
   // Damage skin 0 of the older layout borrows the critical digits through links.
-  ImgNode& skin = basic.Property("damageSkin").Property("0");
+  ImgNode& skins = basic.Property("damageSkin");
+  ImgNode& skin = skins.Property("0");
   for (int d = 0; d < 10; ++d) skin.Uol(std::to_string(d), "../../NoCri1/" + std::to_string(d));
   // Damage skin 1: digits of its own, in the two sets the damage-skin list offers.
-  ImgNode& ownSkin = basic.Property("damageSkin").Property("1");
+  ImgNode& ownSkin = skins.Property("1");
   const std::pair<const char*, sample_art::DigitColour> skinSets[] = {{"NoRed1", sample_art::DigitColour::Red},
                                                                       {"NoCri1", sample_art::DigitColour::Critical}};
   for (const auto& [name, colour] : skinSets) {
