@@ -32,6 +32,8 @@
 #include "app/SelectFolderForm.h"
 #include "app/ShellServices.h"
 #include "app/ShowOptionUnit.h"
+#include "app/SkillFormUnit.h"
+#include "app/DamageSkinFormUnit.h"
 #include "app/WorldHooks.h"
 #include "core/Global.h"
 #include "core/KeyHandler.h"
@@ -44,6 +46,7 @@
 #include "platform/timing/FrameTimer.h"
 #include "world/Footholds.h"
 #include "world/MobInfo.h"
+#include "world/Skill.h"
 #include "world/Npc.h"
 
 namespace {
@@ -382,6 +385,21 @@ void TMainForm::BuildControls() {
     reactorForm->raise();
     reactorForm->activateWindow();
   });
+  // "Skill" and "Damage Skin" (found by their object names).
+  auto* skillForm = new TSkillForm(this);
+  skillForm->SetMessages(FServices.Messages);
+  QObject::connect(ToolButton(QStringLiteral("Skill")), &QPushButton::clicked, this, [skillForm] {
+    skillForm->show();
+    skillForm->raise();
+    skillForm->activateWindow();
+  });
+  auto* damageSkinForm = new TDamageSkinForm(this);
+  damageSkinForm->SetMessages(FServices.Messages);
+  QObject::connect(ToolButton(QStringLiteral("Damage Skin")), &QPushButton::clicked, this, [damageSkinForm] {
+    damageSkinForm->show();
+    damageSkinForm->raise();
+    damageSkinForm->activateWindow();
+  });
   FSelectFolderForm = new TSelectFolderForm(*FServices.FolderBrowser, *FServices.Messages, this);
   if (!FServices.FolderListPath.empty()) FSelectFolderForm->SetListPath(FServices.FolderListPath);
   FSelectFolderForm->OnOpenFolder = [this](const std::string& folder) { OpenGameFolder(folder); };
@@ -572,6 +590,7 @@ bool TMainForm::OpenGameFolder(const std::string& Folder) {
   FArchives.Clear();
   FSettings = {};
   NewArchiveLayout = false;
+  HasSkill001 = false;
   UIStyle = 0;
   KoreanData = false;
   SetFolderControlsEnabled(false);
@@ -582,6 +601,7 @@ bool TMainForm::OpenGameFolder(const std::string& Folder) {
     try {
       FSettings = OpenGameArchives(Folder, FArchives);
       NewArchiveLayout = FSettings.NewArchiveLayout;
+      HasSkill001 = FSettings.HasSkill001;
       UIStyle = FSettings.UIStyle;
       KoreanData = FSettings.KoreanData;
       NpcFontSize = FSettings.NpcFontSize;
@@ -652,6 +672,7 @@ void TMainForm::LoadCurrentMap() {
     for (const char* caption : {"Display", "Save Map"}) ToolButton(QString::fromLatin1(caption))->setEnabled(true);
     ToolButton(QStringLiteral("Actions"))->setEnabled(true);
     ToolButton(QStringLiteral("Reactor"))->setEnabled(true);
+    for (const char* caption : {"Skill", "Damage Skin"}) ToolButton(QString::fromLatin1(caption))->setEnabled(true);
     FOpenKZFolder->setEnabled(false);
     SetEditionEnabled(false);
   }
