@@ -36,6 +36,8 @@
 #include "app/TagPickerForms.h"
 #include "app/ShellServices.h"
 #include "app/ShowOptionUnit.h"
+#include "app/SkillFormUnit.h"
+#include "app/DamageSkinFormUnit.h"
 #include "app/WorldHooks.h"
 #include "core/Global.h"
 #include "core/KeyHandler.h"
@@ -48,6 +50,8 @@
 #include "platform/timing/Clock.h"
 #include "platform/timing/FrameTimer.h"
 #include "world/Footholds.h"
+#include "world/MobInfo.h"
+#include "world/Skill.h"
 #include "world/Npc.h"
 
 namespace {
@@ -138,6 +142,7 @@ TMainForm::~TMainForm() {
   // The in-game windows and their textures go first: they refer to the archives' nodes.
   FinalizeUIUtils();
   SpriteEngine.reset();
+  FinalizeMobInfo();
   GameKeyboard = nullptr;
   for (auto& engine : LayerEngines) engine.reset();
   FootholdTree.reset();
@@ -408,6 +413,21 @@ void TMainForm::BuildControls() {
   AddPicker("Consume", new TConsumeForm(this));
   AddPicker("Cash", new TCashForm2(this));
   AddPicker("Etc", new TEtcForm(this));
+  // "Skill" and "Damage Skin" (found by their object names).
+  auto* skillForm = new TSkillForm(this);
+  skillForm->SetMessages(FServices.Messages);
+  QObject::connect(ToolButton(QStringLiteral("Skill")), &QPushButton::clicked, this, [skillForm] {
+    skillForm->show();
+    skillForm->raise();
+    skillForm->activateWindow();
+  });
+  auto* damageSkinForm = new TDamageSkinForm(this);
+  damageSkinForm->SetMessages(FServices.Messages);
+  QObject::connect(ToolButton(QStringLiteral("Damage Skin")), &QPushButton::clicked, this, [damageSkinForm] {
+    damageSkinForm->show();
+    damageSkinForm->raise();
+    damageSkinForm->activateWindow();
+  });
   FSelectFolderForm = new TSelectFolderForm(*FServices.FolderBrowser, *FServices.Messages, this);
   if (!FServices.FolderListPath.empty()) FSelectFolderForm->SetListPath(FServices.FolderListPath);
   FSelectFolderForm->OnOpenFolder = [this](const std::string& folder) { OpenGameFolder(folder); };
@@ -600,6 +620,7 @@ bool TMainForm::OpenGameFolder(const std::string& Folder) {
   FArchives.Clear();
   FSettings = {};
   NewArchiveLayout = false;
+  HasSkill001 = false;
   UIStyle = 0;
   KoreanData = false;
   SetFolderControlsEnabled(false);
@@ -610,6 +631,7 @@ bool TMainForm::OpenGameFolder(const std::string& Folder) {
     try {
       FSettings = OpenGameArchives(Folder, FArchives);
       NewArchiveLayout = FSettings.NewArchiveLayout;
+      HasSkill001 = FSettings.HasSkill001;
       UIStyle = FSettings.UIStyle;
       KoreanData = FSettings.KoreanData;
       NpcFontSize = FSettings.NpcFontSize;
@@ -683,6 +705,7 @@ void TMainForm::LoadCurrentMap() {
     for (const char* caption : {"Medal", "Title", "Ring", "Chat Ring", "Cash Effect", "Totem Eff", "Soul Effect",
                                 "Effect Ring", "Consume", "Cash", "Etc"})
       ToolButton(QString::fromLatin1(caption))->setEnabled(true);
+    for (const char* caption : {"Skill", "Damage Skin"}) ToolButton(QString::fromLatin1(caption))->setEnabled(true);
     FOpenKZFolder->setEnabled(false);
     SetEditionEnabled(false);
   }

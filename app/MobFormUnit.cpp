@@ -15,6 +15,7 @@
 #include "core/Global.h"
 #include "core/XQIMGFile.h"
 #include "world/Mob2.h"
+#include "world/MobInfo.h"
 #include "world/TolloMap.h"
 
 namespace {
@@ -186,6 +187,7 @@ void TAddMobForm::Button1Click() {
     DroppedMobIDs.push_back(FMobID);
   }
   ApplyDye(FSelectRow);
+  TMobInfo::ReDrawTarget();
   FocusBack();
 }
 
@@ -218,6 +220,7 @@ void TAddMobForm::Button2Click() {
       }
     }
   }
+  TMobInfo::ReDrawTarget();
   FocusBack();
 }
 

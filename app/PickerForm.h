@@ -41,6 +41,8 @@ protected:
 
   // Runs a handler; an exception is reported, never thrown into Qt.
   void Guard(const std::function<void()>& Body);
+  // Where the form's messages go; none while it has not been given any.
+  IMessageBoxes* Messages() const { return FMessages; }
 
   // Centred on the screen, moved OffsetX pixels right of centre.
   void CentreOnScreen(int OffsetX = 0);

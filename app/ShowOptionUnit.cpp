@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "app/ScaleForms.h"
+#include "world/MobInfo.h"
 #include "world/NameTag.h"
 #include "world/TolloMap.h"
 
@@ -134,6 +135,7 @@ std::string TShowOptionForm::CharacterName() const { return FEdit1->text().toStd
 
 void TShowOptionForm::CheckBox1Click(int Tag) {
   if (bool* flag = FlagOfTag(Tag)) *flag = !*flag;
+  if (FlagOfTag(Tag) == &ShowMobInfo) TMobInfo::ReDrawTarget();
   FocusBack();
 }
 

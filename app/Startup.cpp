@@ -6,6 +6,8 @@
 #include "core/Global.h"
 #include "core/PXT_TypesEx.h"
 #include "core/XqUtils.h"
+#include "world/MobInfo.h"
+#include "world/Skill.h"
 #include "world/TolloCharacter.h"
 #include "world/TolloEffect.h"
 #include "world/TolloMap.h"
@@ -25,9 +27,12 @@ void InitializeModules() {
   InitializeTolloMap();
   InitializeTolloCharacter();
   InitializeTolloEffect();
+  InitializeSkill();
 }
 
 void FinalizeModules() {
+  FinalizeSkill();
+  FinalizeMobInfo();
   FinalizeTolloEffect();
   FinalizeTolloCharacter();
   FinalizeTolloMap();

@@ -15,6 +15,7 @@
 #include "world/DamageNumber.h"
 #include "world/Footholds.h"
 #include "world/MobDrop.h"
+#include "world/Skill.h"
 #include "world/TolloCharacter.h"
 #include "world/TolloMap.h"
 
@@ -93,10 +94,10 @@ TLocalPlayerView LocalPlayerView() {
 }
 
 TSkillHitView CurrentSkillHitView() {
-  // The skill in use and its hit style are not known here yet: a cast counts as a single hit
-  // without a hit animation.
   TSkillHitView view;
   view.SkillAttack = SkillAttack;
+  view.SkillMultiHit = SkillMultiHit;
+  view.CurrentSkillEntry = CurrentSkillEntry;
   return view;
 }
 
@@ -669,7 +670,7 @@ void TMobCollision::DoMove(float MoveCount) {
 }
 
 void TMobCollision::DoCollision(TSprite* Sprite) {
-  if (!Sprite || Sprite->ClassName() != "TSkillCollision") return;
+  if (!dynamic_cast<TSkillCollision*>(Sprite)) return;
   TMob* owner = Owner();
   if (!owner) return;
   owner->HitIndex = Index;

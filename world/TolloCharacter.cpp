@@ -13,6 +13,7 @@
 #include "core/XQIMGFile.h"
 #include "platform/gfx/Texture.h"
 #include "platform/input/Keyboard.h"
+#include "world/AfterImage.h"
 #include "world/DamageNumber.h"
 #include "world/TolloMap.h"
 
@@ -347,6 +348,7 @@ void TPlayer::CreateEquip(const std::string& EquipID, TSpriteEngine* UseEngine) 
       break;
     case 15:
       AfterImageStr = GetAfterImageName(EquipID);
+      TAfterImage::Load(AfterImageStr, "0");
       WeaponNum = GetWeaponNum(EquipID);
       AttackActions.clear();
       AttackOFs.clear();
@@ -375,6 +377,7 @@ void TPlayer::CreateEquip(const std::string& EquipID, TSpriteEngine* UseEngine) 
       AttackActions.clear();
       AttackOFs.clear();
       AfterImageStr = GetAfterImageName("01" + WeaponNum + "1234");
+      TAfterImage::Load(AfterImageStr, "0");
       if (const TXQIMGEntry* trails = GetImgEntry("Character.xq/Afterimage/" + AfterImageStr + ".img/0", false))
         for (const auto& child : trails->Children()) {
           const std::string& name = child->Name();
@@ -985,8 +988,11 @@ void TAvatarParts::UpdateFrame() {
 
   // The swing sound when a weapon frame with an after-image trail begins.
   if ((kind == 15 || kind == 16) && !AvatarForm::SaveSingleFrame && FTime == 0 &&
-      HasCharEntry("Character.xq/Afterimage/" + o.AfterImageStr + ".img/0/" + State + "/" + std::to_string(Frame) + "/0"))
+      HasCharEntry("Character.xq/Afterimage/" + o.AfterImageStr + ".img/0/" + State + "/" + std::to_string(Frame) + "/0")) {
     PlayArchiveSound("Weapon", "swordL/Attack");
+    TAfterImage::Create("Character.xq/Afterimage/" + o.AfterImageStr + ".img/0/" + State + "/" + std::to_string(Frame) +
+                        "/0");
+  }
 
   if (const TXQIMGEntry* move = CachedChar("Character.xq/00002000.img/" + State + "/" + std::to_string(Frame) + "/move"))
     MoveOffset = move->Vector();

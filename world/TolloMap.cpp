@@ -19,8 +19,10 @@
 #include "world/MapPortal.h"
 #include "world/MapTile.h"
 #include "world/Mob2.h"
+#include "world/MobInfo.h"
 #include "world/NameTag.h"
 #include "world/Npc.h"
+#include "world/Skill.h"
 #include "world/TolloCharacter.h"
 
 std::unordered_map<std::string, TMapNameRec> MapNames;
@@ -251,7 +253,9 @@ void LoadMap(const std::string& ID) {
   TMapBack::Create();
   PlayMapBgm();
   RepositionBacks = true;
-  SkillReady = true;
+  EndSkillCast();
+  TMobInfo::Create();
+  TMobInfo::ReDrawTarget();
 }
 
 void PlayMapBgm() {

@@ -15,6 +15,7 @@
 #include "world/Footholds.h"
 #include "world/Mob2.h"
 #include "world/MobDrop.h"
+#include "world/Skill.h"
 #include "world/TolloCharacter.h"
 #include "world/TolloMap.h"
 
@@ -249,12 +250,6 @@ TEST_F(SampleMobTest, TheRespawnTickRefillsTheMapBelowHalf) {
   EXPECT_EQ(MapMobCount, 5);
 }
 
-// A skill box as the skill module makes it: known to the mobs by its class name.
-class FakeSkillBox : public TSpriteEx {
-public:
-  using TSpriteEx::TSpriteEx;
-  std::string_view ClassName() const override { return "TSkillCollision"; }
-};
 
 TEST_F(SampleMobTest, PerMobBoxesHitTheirMobOnlyThroughSkillBoxes) {
   TMob* slime = MobWithId("0210100");
@@ -264,11 +259,17 @@ TEST_F(SampleMobTest, PerMobBoxesHitTheirMobOnlyThroughSkillBoxes) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(slime->MobCollision[1], first);
 
-  auto* other = NewSprite<TSpriteEx>(SpriteEngine.get());
+  // A sprite that only calls itself a skill box is no hitter.
+  class NamedLikeASkillBox : public TSpriteEx {
+  public:
+    using TSpriteEx::TSpriteEx;
+    std::string_view ClassName() const override { return "TSkillCollision"; }
+  };
+  auto* other = NewSprite<NamedLikeASkillBox>(SpriteEngine.get());
   first->DoCollision(other);
   EXPECT_FALSE(slime->Hit());
 
-  auto* skillBox = NewSprite<FakeSkillBox>(SpriteEngine.get());
+  auto* skillBox = NewSprite<TSkillCollision>(SpriteEngine.get());
   skillBox->Collisioned = true;
   skillBox->CollideRect = {slime->Left, slime->Top, slime->Right, slime->Bottom};
   first->Move(1.0f);  // counter reaches its start: tests once and goes

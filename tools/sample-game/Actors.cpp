@@ -168,6 +168,27 @@ const char* const kPotionNames[22] = {
     "Plum Cordial", "Herb Tonic",     "Golden Syrup",  "Berry Cordial", "Great Red",     "Great Blue",
     "Amber Drop",   "Pearl Draught",  "Night Elixir",  "Fern Tonic"};
 
+// The sample's skills: ids of the skill picker's fixed list, each in its own book (id div 10000).
+struct SampleSkill {
+  std::string id, name, desc;
+  QColor iconFrom, iconTo;
+  QPoint lt, rb;  // the hit box, facing left
+  bool singleHit = false, ball = false, tiles = false, nestedEffect = false;
+};
+
+std::vector<SampleSkill> SampleSkills() {
+  return {
+      {"1001005", "Sweeping Cut", "Strikes up to six foes in front once each.", QColor(250, 220, 120),
+       QColor(210, 120, 40), QPoint(-160, -80), QPoint(10, 10), true, false, false, false},
+      {"2121007", "Ember Field", "Sets the ground ablaze and scorches every foe nearby six times.",
+       QColor(255, 190, 120), QColor(220, 60, 30), QPoint(-260, -120), QPoint(260, 20), false, false, true, true},
+      {"3121015", "Storm Bolt", "Throws a bolt of lightning and shocks the foes in front six times.",
+       QColor(190, 230, 255), QColor(50, 110, 220), QPoint(-220, -70), QPoint(-10, 10), false, true, false, false},
+      {"5101004", "Quick Flurry", "A flurry of blows on the foes right in front.", QColor(220, 255, 200),
+       QColor(60, 160, 80), QPoint(-120, -70), QPoint(0, 10), false, false, false, false},
+  };
+}
+
 }  // namespace
 
 // --- Builders --------------------------------------------------------------------------------------
@@ -216,6 +237,7 @@ void BuildString(const Edition& e, xqwrite::WriterDir& root) {
   ImgNode skill;
   skill.Property("000").String("bookName", "Beginner");
   skill.Property("0001001").String("name", "Swift Strike").String("desc", "A quick slash at the foes in front.");
+  for (const SampleSkill& sample : SampleSkills()) skill.Property(sample.id).String("name", sample.name).String("desc", sample.desc);
   root.AddFile("Skill.img", e.Img(skill));
 }
 
@@ -250,6 +272,10 @@ void BuildSound(const Edition& e, xqwrite::WriterDir& root) {
   ImgNode weapon;
   weapon.Property("swordL").Sound("Attack", Effect("Attack"));
   root.AddFile("Weapon.img", e.Img(weapon));
+  ImgNode skill;
+  const auto use = Effect("Attack");
+  for (const SampleSkill& sample : SampleSkills()) skill.Property(sample.id).Sound("Use", use);
+  root.AddFile("Skill.img", e.Img(skill));
 }
 
 void BuildCharacter(const Edition& e, xqwrite::WriterDir& root) {
@@ -319,8 +345,18 @@ void BuildEffect(const Edition& e, xqwrite::WriterDir& root) {
       for (std::size_t d = 0; d < digits.size(); ++d) AddPicture(e, set, std::to_string(d), digits[d], storage);
     }
   // Damage skin 0 of the older layout borrows the critical digits through links.
-  ImgNode& skin = basic.Property("damageSkin").Property("0");
+  ImgNode& skins = basic.Property("damageSkin");
+  ImgNode& skin = skins.Property("0");
   for (int d = 0; d < 10; ++d) skin.Uol(std::to_string(d), "../../NoCri1/" + std::to_string(d));
+  // Damage skin 1: digits of its own, in the two sets the damage-skin list offers.
+  ImgNode& ownSkin = skins.Property("1");
+  const std::pair<const char*, sample_art::DigitColour> skinSets[] = {{"NoRed1", sample_art::DigitColour::Red},
+                                                                      {"NoCri1", sample_art::DigitColour::Critical}};
+  for (const auto& [name, colour] : skinSets) {
+    ImgNode& set = ownSkin.Property(name);
+    const sample_art::Frames digits = SkinDigits(colour, 1);
+    for (std::size_t d = 0; d < digits.size(); ++d) AddPicture(e, set, std::to_string(d), digits[d], kPlain);
+  }
   AddAdornmentEffect(root, e, basic);
   root.AddFile("BasicEff.img", e.Img(basic));
 }
@@ -341,6 +377,48 @@ void BuildSkill(const Edition& e, xqwrite::WriterDir& root) {
   const sample_art::Frames spark = HitSpark();
   for (std::size_t i = 0; i < spark.size(); ++i) AddPicture(e, hit, std::to_string(i), spark[i], kPlain);
   root.AddFile("000.img", e.Img(book));
+
+  // The skills of the fixed list that the sample offers, one book each.
+  for (const SampleSkill& sample : SampleSkills()) {
+    ImgNode img;
+    AddPicture(e, img.Property("info"), "icon", SkillIcon(sample.iconFrom, sample.iconTo), kPlain);
+    ImgNode& node = img.Property("skill").Property(sample.id);
+    AddPicture(e, node, "icon", SkillIcon(sample.iconFrom, sample.iconTo), kPlain);
+    node.Property("action").String("0", "alert");
+    ImgNode& common = node.Property("common");
+    common.Int("maxLevel", 20).Int("mobCount", sample.singleHit ? 6 : 8);
+    common.Vector("lt", sample.lt.x(), sample.lt.y()).Vector("rb", sample.rb.x(), sample.rb.y());
+    PictureWriter w(e);
+    const sample_art::Frames burst = SkillBurst(sample.iconTo);
+    if (sample.nestedEffect) {
+      // Frames one level deeper, as some skills store them.
+      ImgNode& effect = node.Property("effect").Property("0");
+      for (std::size_t i = 0; i < burst.size(); ++i) w.Add(effect, "effect/0", std::to_string(i), burst[i], kPlain);
+    } else {
+      ImgNode& effect = node.Property("effect");
+      for (std::size_t i = 0; i < burst.size(); ++i) w.Add(effect, "effect", std::to_string(i), burst[i], kPlain);
+      effect.Int("z", 20);
+    }
+    if (sample.ball) {
+      common.Int("bulletSpeed", 250);
+      ImgNode& ball = node.Property("ball");
+      const sample_art::Frames bolt = SkillBall();
+      for (std::size_t i = 0; i < bolt.size(); ++i) w.Add(ball, "ball", std::to_string(i), bolt[i], kPlain);
+    }
+    if (sample.tiles) {
+      ImgNode& tile = node.Property("tile");
+      for (int v = 0; v < 3; ++v) {
+        ImgNode& variant = tile.Property(std::to_string(v));
+        const sample_art::Frames flame = GroundFlame(v);
+        for (std::size_t i = 0; i < flame.size(); ++i)
+          w.Add(variant, "tile/" + std::to_string(v), std::to_string(i), flame[i], kPlain);
+      }
+    }
+    ImgNode& hit = node.Property("hit").Property("0");
+    const sample_art::Frames spark = HitSpark();
+    for (std::size_t i = 0; i < spark.size(); ++i) w.Add(hit, "hit/0", std::to_string(i), spark[i], kPlain);
+    root.AddFile(sample.id.substr(0, sample.id.size() - 4) + ".img", e.Img(img));
+  }
 }
 
 void BuildItem(const Edition& e, xqwrite::WriterDir& root) {

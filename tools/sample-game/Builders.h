@@ -109,5 +109,11 @@ std::map<std::string, sample_art::Picture> BalloonSlices(QColor fill, QColor out
 sample_art::Frames SwordTrail();   // a swing after-image, 3 frames
 sample_art::Frames HitSpark();     // a skill hit burst, 3 frames
 sample_art::Picture SkillIcon();   // 32 x 32, origin (0, 32)
+sample_art::Picture SkillIcon(QColor from, QColor to);  // the same with another background
+sample_art::Frames SkillBall();     // a glowing bolt thrown ahead, 4 frames
+sample_art::Frames SkillBurst(QColor colour);  // a ring of light around the caster, 4 frames
+sample_art::Frames GroundFlame(int variant);   // flames standing on the ground, 3 frames
+// The digits of a damage skin: the basic digits of Colour with red and green swapped.
+sample_art::Frames SkinDigits(sample_art::DigitColour colour, int variant);
 
 }  // namespace sample_game::detail

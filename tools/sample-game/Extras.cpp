@@ -135,13 +135,15 @@ sample_art::Frames HitSpark() {
   return frames;
 }
 
-Picture SkillIcon() {
+Picture SkillIcon() { return SkillIcon(QColor(250, 200, 90), QColor(200, 90, 40)); }
+
+Picture SkillIcon(QColor from, QColor to) {
   QImage canvas = NewCanvas(32, 32);
   QPainter p(&canvas);
   Prepare(p);
   QLinearGradient back(0, 0, 32, 32);
-  back.setColorAt(0, QColor(250, 200, 90));
-  back.setColorAt(1, QColor(200, 90, 40));
+  back.setColorAt(0, from);
+  back.setColorAt(1, to);
   FillOutlined(p, [] {
     QPainterPath r;
     r.addRoundedRect(QRectF(1.5, 1.5, 29, 29), 5, 5);
@@ -152,6 +154,111 @@ Picture SkillIcon() {
   Limb(p, {QPointF(6, 21), QPointF(11, 26)}, 2.5, QColor(150, 100, 50), QColor(60, 40, 20));
   p.end();
   return Finish(canvas, QPoint(0, 32));
+}
+
+sample_art::Frames SkillBall() {
+  // A bolt flying left (the engine mirrors it for the right), with a fading tail.
+  sample_art::Frames frames;
+  const int w = 64, h = 28;
+  for (int f = 0; f < 4; ++f) {
+    QImage canvas = NewCanvas(w, h);
+    QPainter p(&canvas);
+    Prepare(p);
+    QLinearGradient tail(8, 0, w - 4, 0);
+    tail.setColorAt(0, QColor(255, 255, 255, 230));
+    tail.setColorAt(0.3, QColor(140, 220, 255, 170));
+    tail.setColorAt(1, QColor(60, 140, 255, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(tail);
+    const double wobble = (f % 2 == 0 ? 1.5 : -1.5);
+    QPainterPath body;
+    body.moveTo(6, h / 2.0);
+    body.cubicTo(18, 4 + wobble, 40, 8, w - 2, h / 2.0 + wobble);
+    body.cubicTo(40, h - 8, 18, h - 4 - wobble, 6, h / 2.0);
+    p.drawPath(body);
+    QRadialGradient head(QPointF(12, h / 2.0), 10);
+    head.setColorAt(0, QColor(255, 255, 255));
+    head.setColorAt(0.6, QColor(170, 230, 255, 220));
+    head.setColorAt(1, QColor(90, 160, 255, 0));
+    p.setBrush(head);
+    p.drawEllipse(QPointF(12, h / 2.0), 10 + f % 2, 10 + f % 2);
+    p.end();
+    Picture pic = Finish(canvas, QPoint(12, h / 2));
+    pic.delay = 60;
+    frames.push_back(std::move(pic));
+  }
+  return frames;
+}
+
+sample_art::Frames SkillBurst(QColor colour) {
+  sample_art::Frames frames;
+  const int size = 150;
+  for (int f = 0; f < 4; ++f) {
+    QImage canvas = NewCanvas(size, size);
+    QPainter p(&canvas);
+    Prepare(p);
+    const QPointF c(size / 2.0, size / 2.0 + 10);
+    const double r = 24 + 15 * f;
+    const int alpha = 220 - 45 * f;
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(WithAlpha(Light(colour, 0.5), alpha), 5 - f));
+    p.drawEllipse(c, r, r * 0.45);
+    p.setPen(QPen(WithAlpha(colour, alpha), 2));
+    for (int i = 0; i < 10; ++i) {
+      const double a = i * 3.14159265358979 / 5 + f * 0.15;
+      p.drawLine(QPointF(c.x() + r * 0.6 * std::cos(a), c.y() - 30 + r * 0.3 * std::sin(a)),
+                 QPointF(c.x() + r * std::cos(a), c.y() - 40 - 8 * f + r * 0.45 * std::sin(a)));
+    }
+    p.end();
+    Picture pic = Finish(canvas, QPoint(size / 2, size / 2 + 40));
+    pic.delay = 90;
+    frames.push_back(std::move(pic));
+  }
+  return frames;
+}
+
+sample_art::Frames GroundFlame(int variant) {
+  sample_art::Frames frames;
+  const int w = 60, h = 70;
+  const QColor cores[] = {QColor(255, 240, 150), QColor(255, 210, 120), QColor(255, 250, 210)};
+  const QColor edges[] = {QColor(240, 90, 20), QColor(220, 50, 40), QColor(250, 140, 30)};
+  for (int f = 0; f < 3; ++f) {
+    QImage canvas = NewCanvas(w, h);
+    QPainter p(&canvas);
+    Prepare(p);
+    for (int tongue = 0; tongue < 3; ++tongue) {
+      const double x = 14 + 16 * tongue + ((f + tongue + variant) % 3 - 1) * 2.5;
+      const double top = 10 + ((tongue * 7 + f * 11 + variant * 5) % 18);
+      QPainterPath flame;
+      flame.moveTo(x - 10, h - 4);
+      flame.cubicTo(x - 12, h - 26, x - 3, top + 14, x, top);
+      flame.cubicTo(x + 4, top + 14, x + 12, h - 26, x + 10, h - 4);
+      flame.closeSubpath();
+      QLinearGradient g(0, top, 0, h);
+      g.setColorAt(0, WithAlpha(edges[variant % 3], 60));
+      g.setColorAt(0.4, WithAlpha(edges[variant % 3], 220));
+      g.setColorAt(1, WithAlpha(cores[variant % 3], 240));
+      p.setPen(Qt::NoPen);
+      p.setBrush(g);
+      p.drawPath(flame);
+    }
+    p.end();
+    Picture pic = Finish(canvas, QPoint(w / 2, h - 4));
+    pic.delay = 100;
+    frames.push_back(std::move(pic));
+  }
+  return frames;
+}
+
+sample_art::Frames SkinDigits(sample_art::DigitColour colour, int variant) {
+  sample_art::Frames digits = sample_art::DamageDigits(colour, variant);
+  for (Picture& digit : digits)
+    for (int y = 0; y < digit.image.height(); ++y)
+      for (int x = 0; x < digit.image.width(); ++x) {
+        const QColor c = digit.image.pixelColor(x, y);
+        digit.image.setPixelColor(x, y, QColor(c.green(), c.red(), c.blue(), c.alpha()));
+      }
+  return digits;
 }
 
 }  // namespace sample_game::detail

@@ -16,6 +16,14 @@ inline constexpr const char* LinkedMapId = "100000001";  // only info/link to th
 inline constexpr const char* TownMapId = "100000100";    // "Brackenmoor Town": houses, NPCs
 inline constexpr const char* HollowMapId = "200000000";  // "Lantern Hollow": pond, cave backdrop
 
+// Skills of the sample (ids of the skill picker's fixed list): one that strikes up to six mobs
+// once each, one with ground tiles (three variants) and frames one level deeper, one that throws a
+// ball, and a plain one; all hit six times except the first.
+inline constexpr const char* SingleHitSkillId = "1001005";
+inline constexpr const char* TileSkillId = "2121007";
+inline constexpr const char* BallSkillId = "3121015";
+inline constexpr const char* PlainSkillId = "5101004";
+
 // The archives a folder must hold to open, in the order they are written.
 std::vector<std::string> ArchiveNames();
 

@@ -1,0 +1,171 @@
+// The "Skill" and "Damage Skin" pickers: key names, the skill list over archives made here and over
+// the sample game, binding and rebinding keys, and choosing a damage skin.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "app/DamageSkinFormUnit.h"
+#include "app/MainForm.h"
+#include "app/SkillFormUnit.h"
+#include "core/Global.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/support/WorldFixture.h"
+#include "tools/sample-game/SampleGame.h"
+#include "tools/xqwrite/ArchiveWriter.h"
+#include "world/DamageNumber.h"
+#include "world/Skill.h"
+
+namespace {
+
+QStringList Column(const TPickerGrid& Grid, int Col) {
+  QStringList texts;
+  const TPickerGridModel& model = Grid.Model();
+  for (int row = 0; row < model.AllRowCount(); ++row) texts << model.Text(row, Col);
+  return texts;
+}
+
+int RowOf(const TPickerGrid& Grid, const QString& ID) {
+  const TPickerGridModel& model = Grid.Model();
+  for (int row = 0; row < model.AllRowCount(); ++row)
+    if (model.Text(row, 1) == ID) return row;
+  return -1;
+}
+
+int KeyIndex(const QComboBox& Box, const QString& Name) { return Box.findText(Name); }
+
+TEST(HotkeyNames, NamesGiveTheirScanCodes) {
+  const std::pair<const char*, int> cases[] = {{"A", 30}, {"Q", 16}, {"Z", 44}, {"M", 50}, {"insert", 210},
+                                               {"home", 199}, {"PgUp", 201}, {"PgDn", 209}, {"delete", 211},
+                                               {"end", 207}, {"", 0}, {"a", 0}, {"F1", 0}, {"x", 0}};
+  for (const auto& [name, code] : cases) EXPECT_EQ(HotkeyNameToDIK(name), code) << name;
+}
+
+// ------------------------------------------------------------------------ archives made here
+
+class SkillFormArchiveTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    TestApp();
+    InitializeSkill();
+    auto skillImg = [](const std::string& ID) {
+      xqwrite::ImgNode book;
+      worldtest::SolidCanvas(book.Property("skill").Property(ID), "icon", 0xFF00FF00u, 32, 32);
+      return xqwrite::BuildImg(book);
+    };
+    xqwrite::ArchiveWriter skill, skill001;
+    skill.Root().AddFile("100.img", skillImg("1001005"));
+    skill001.Root().AddFile("100.img", skillImg("1001005"));
+    skill001.Root().AddFile("212.img", skillImg("2121007"));
+    skill.Root().AddFile("999.img", skillImg("9990000"));  // not in the list
+    SetArchive(TArchiveKind::Skill, std::make_unique<TXQArchive>("Skill.xq", skill.Build()));
+    SetArchive(TArchiveKind::Skill001, std::make_unique<TXQArchive>("Skill001.xq", skill001.Build()));
+  }
+  void TearDown() override {
+    SetArchive(TArchiveKind::Skill, nullptr);
+    SetArchive(TArchiveKind::Skill001, nullptr);
+    FinalizeSkill();
+  }
+};
+
+TEST_F(SkillFormArchiveTest, ListedSkillsComeFromBothArchivesWhenTheSecondExists) {
+  HasSkill001 = true;
+  TSkillForm form;
+  form.FormActivate();
+  EXPECT_EQ(Column(*form.SelectGrid(), 1), (QStringList{"1001005", "1001005", "2121007"}));
+  EXPECT_FALSE(form.SelectGrid()->Model().Picture(0, 2).isNull());
+  EXPECT_EQ(Column(*form.SkillGrid(), 4), (QStringList{"Hotkey"})) << "the header row only";
+
+  TSkillForm without;
+  HasSkill001 = false;
+  without.FormActivate();
+  EXPECT_EQ(Column(*without.SelectGrid(), 1), (QStringList{"1001005"}));
+}
+
+// ------------------------------------------------------------------------ the sample game
+
+class SkillFormSceneTest : public ShellTest {
+protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(LoadSampleMap(sample_game::FieldMapId));
+    skills = dynamic_cast<TSkillForm*>(main->findChild<QWidget*>("SkillForm"));
+    skins = dynamic_cast<TDamageSkinForm*>(main->findChild<QWidget*>("DamageSkinForm"));
+    ASSERT_TRUE(skills && skins);
+    EXPECT_TRUE(main->ToolButton("Skill")->isEnabled());
+    EXPECT_TRUE(main->ToolButton("Damage Skin")->isEnabled());
+  }
+  void TearDown() override {
+    SkillKeyMap.clear();
+    LoadedSkillIDs.clear();
+    UseDamageSkin = false;
+    ShellTest::TearDown();
+  }
+
+  void Bind(const char* ID, const char* Key) {
+    skills->SelectGridClickCell(RowOf(*skills->SelectGrid(), ID));
+    ASSERT_TRUE(skills->ComBobox1()->isEnabled());
+    EXPECT_EQ(skills->ComBobox1()->currentIndex(), 32) << "the empty item is chosen first";
+    skills->ComBobox1CloseUp(KeyIndex(*skills->ComBobox1(), Key));
+  }
+
+  TSkillForm* skills = nullptr;
+  TDamageSkinForm* skins = nullptr;
+};
+
+TEST_F(SkillFormSceneTest, KeysBindOneSkillEachAndEachSkillToOneKey) {
+  skills->FormActivate();
+  EXPECT_EQ(Column(*skills->SelectGrid(), 1), (QStringList{sample_game::SingleHitSkillId, sample_game::TileSkillId,
+                                                           sample_game::BallSkillId, sample_game::PlainSkillId}));
+  EXPECT_EQ(skills->SelectGrid()->Model().Text(0, 3), "Sweeping Cut");
+
+  Bind(sample_game::SingleHitSkillId, "Q");
+  EXPECT_EQ(SkillKeyMap, (std::map<std::int32_t, std::string>{{16, sample_game::SingleHitSkillId}}));
+  EXPECT_TRUE(AvatarData.contains(std::string(sample_game::SingleHitSkillId) + "/action")) << "the skill is loaded";
+
+  Bind(sample_game::TileSkillId, "Q");  // the same key: only the later skill
+  EXPECT_EQ(SkillKeyMap, (std::map<std::int32_t, std::string>{{16, sample_game::TileSkillId}}));
+  Bind(sample_game::TileSkillId, "B");  // the same skill: only the later key
+  EXPECT_EQ(SkillKeyMap, (std::map<std::int32_t, std::string>{{48, sample_game::TileSkillId}}));
+  Bind(sample_game::BallSkillId, "PgUp");
+  EXPECT_EQ(Column(*skills->SkillGrid(), 1), (QStringList{"ID", sample_game::TileSkillId, sample_game::BallSkillId}));
+  EXPECT_EQ(Column(*skills->SkillGrid(), 4), (QStringList{"Hotkey", "B", "PgUp"}));
+
+  // The empty item binds nothing.
+  skills->SelectGridClickCell(RowOf(*skills->SelectGrid(), sample_game::PlainSkillId));
+  skills->ComBobox1CloseUp(32);
+  EXPECT_EQ(SkillKeyMap.size(), 2u);
+  EXPECT_EQ(std::count(LoadedSkillIDs.begin(), LoadedSkillIDs.end(), sample_game::TileSkillId), 1);
+}
+
+TEST_F(SkillFormSceneTest, AChosenDamageSkinDrawsTheDamageNumbers) {
+  skins->FormActivate();
+  EXPECT_EQ(Column(*skins->DamageGrid(), 1), (QStringList{"1/NoRed1", "1/NoCri1"}));
+  EXPECT_FALSE(skins->DamageGrid()->Model().Picture(0, 2).isNull());
+  skins->DamageGridClickCell(1);
+  EXPECT_TRUE(UseDamageSkin);
+  EXPECT_EQ(DamageSkinName, "1/NoCri1");
+  EXPECT_EQ(skins->Label1()->text(), "1/NoCri1");
+  EXPECT_FALSE(skins->Image1()->pixmap().isNull());
+  EXPECT_TRUE(ImageEntries.contains(TDamageNumber::DigitPath('0')));
+  EXPECT_TRUE(messages.infos.empty());
+}
+
+TEST(DamageSkinFormNoSkins, DataWithoutSkinsSaysSoOnce) {
+  TestApp();
+  SetArchive(TArchiveKind::Effect, nullptr);
+  RecordingMessages messages;
+  TDamageSkinForm form;
+  form.SetMessages(&messages);
+  form.FormActivate();
+  form.FormActivate();
+  EXPECT_EQ(messages.infos, (std::vector<std::string>{"Older versions of .xq are not supported"}));
+  EXPECT_EQ(form.DamageGrid()->Model().AllRowCount(), 0);
+}
+
+}  // namespace
