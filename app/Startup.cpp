@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QSurfaceFormat>
 
+#include "core/CodePage.h"
 #include "core/Global.h"
 #include "core/PXT_TypesEx.h"
 #include "core/XqUtils.h"
@@ -18,6 +19,7 @@ void ConfigureGraphics() {
 }
 
 void InitializeModules() {
+  InitAnsiCodePage();
   InitCosTable();
   InitializeGlobal();
   InitializeXqUtils();
