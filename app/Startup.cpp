@@ -7,6 +7,7 @@
 #include "core/Global.h"
 #include "core/PXT_TypesEx.h"
 #include "core/XqUtils.h"
+#include "world/DamageNumber.h"
 #include "world/TolloCharacter.h"
 #include "world/TolloMap.h"
 
@@ -28,6 +29,7 @@ void InitializeModules() {
 }
 
 void FinalizeModules() {
+  FinalizeDamageNumber();
   FinalizeTolloCharacter();
   FinalizeTolloMap();
   FinalizeXqUtils();
