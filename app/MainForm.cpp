@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,6 +20,7 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include "app/Hints.h"
 #include "app/ImageInfoUnit.h"
 #include "app/MobFormUnit.h"
 #include "app/NpcFormUnit.h"
@@ -44,6 +44,7 @@
 #include "platform/timing/FrameTimer.h"
 #include "world/Footholds.h"
 #include "world/Npc.h"
+#include "world/TolloCharacter.h"
 
 namespace {
 
@@ -181,6 +182,7 @@ void TMainForm::BuildControls() {
         ArchiveKeyIV = ArchiveFormat::EditionIVs[index];
       }
     });
+    ClearActiveControl();
   });
 
   FLabel2 = new QLabel(QStringLiteral("KZ Folder"), FCentral);
@@ -400,8 +402,15 @@ void TMainForm::showEvent(QShowEvent* event) {
   Guarded(FServices.Messages, this, [this] { SetUp(); });
 }
 
+void TMainForm::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // Activation hands the keys to the form (and on to the game keyboard and the chat line).
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) ClearActiveControl();
+}
+
 void TMainForm::SetUp() {
-  std::srand(static_cast<unsigned>(std::random_device{}()));
+  ApplyHintTiming();
+  Randomize();
   DisplaySize = TPoint{1024, 768};
   ViewMode = 0;
   // The graphics device of the render window, the canvas and the text renderer on it.
@@ -572,6 +581,7 @@ bool TMainForm::OpenGameFolder(const std::string& Folder) {
   NewArchiveLayout = false;
   UIStyle = 0;
   KoreanData = false;
+  HasSkill001 = false;
   SetFolderControlsEnabled(false);
   FLoadingLabel->show();
   FLoadingLabel->repaint();
@@ -583,6 +593,7 @@ bool TMainForm::OpenGameFolder(const std::string& Folder) {
       UIStyle = FSettings.UIStyle;
       KoreanData = FSettings.KoreanData;
       NpcFontSize = FSettings.NpcFontSize;
+      HasSkill001 = FSettings.HasSkill001;
       if (FHooks.LoadEffectLists) FHooks.LoadEffectLists(FArchives);
       ::MapNames = BuildMapNames(*FArchives.StringArchive);
       FMapRows = BuildMapList(FArchives, FSettings, ::MapNames);
@@ -595,6 +606,8 @@ bool TMainForm::OpenGameFolder(const std::string& Folder) {
       NewArchiveLayout = false;
       UIStyle = 0;
       KoreanData = false;
+      NpcFontSize = FSettings.NpcFontSize;
+      HasSkill001 = false;
       throw;
     }
   });
@@ -605,6 +618,8 @@ bool TMainForm::OpenGameFolder(const std::string& Folder) {
   FSearchMapEdit->blockSignals(false);
   FillMapList(FMapRows);
   SetFolderControlsEnabled(true);
+  // Archives of another edition open without an error, but their names read as noise.
+  if (FMapRows.empty()) FServices.Messages->Information(this, NoMapsMessage);
   return true;
 }
 

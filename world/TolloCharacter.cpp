@@ -36,6 +36,7 @@ bool SkillReady = true;
 bool SkillCasting = false;
 bool SkillAttack = false;
 std::string CurrentSkillID;
+bool HasSkill001 = false;
 bool Morphed = false;
 
 TTexture AvatarTargetTexture;

@@ -196,6 +196,9 @@ extern bool SkillCasting;
 extern bool SkillAttack;
 extern std::string CurrentSkillID;
 extern bool Morphed;
+// The game folder has a Skill001 archive; set when the folder is opened, read by the skill and
+// mount pickers.
+extern bool HasSkill001;
 
 // The avatar preview target that the frame loop renders while the avatar builder is open; the
 // frame export cuts its pictures from it.
