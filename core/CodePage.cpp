@@ -151,7 +151,3 @@ std::string CodePageToUtf8(std::uint32_t CodePage, const std::uint8_t* Bytes, st
   out.resize(static_cast<std::size_t>(outPos - outStart));
   return out;
 }
-
-std::string AnsiToUtf8(const std::uint8_t* Bytes, std::size_t Count) {
-  return AnsiCodePage == 1252 ? Windows1252ToUtf8(Bytes, Count) : CodePageToUtf8(AnsiCodePage, Bytes, Count);
-}

@@ -38,5 +38,11 @@ void InitAnsiCodePage();
 // become U+FFFD. A code page without a converter on this system reads as Windows-1252.
 std::string CodePageToUtf8(std::uint32_t CodePage, const std::uint8_t* Bytes, std::size_t Count);
 
-// Count bytes of text in AnsiCodePage, as UTF-8.
-std::string AnsiToUtf8(const std::uint8_t* Bytes, std::size_t Count);
+// Count bytes of Windows-1252 text, as UTF-8 (core/XQReader).
+std::string Windows1252ToUtf8(const std::uint8_t* Bytes, std::size_t Count);
+
+// Count bytes of text in AnsiCodePage, as UTF-8. Inline, so that the Windows-1252 case costs the
+// masked strings no more than one comparison.
+inline std::string AnsiToUtf8(const std::uint8_t* Bytes, std::size_t Count) {
+  return AnsiCodePage == 1252 ? Windows1252ToUtf8(Bytes, Count) : CodePageToUtf8(AnsiCodePage, Bytes, Count);
+}
