@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,6 +22,7 @@
 
 #include "app/EffectPickerForms.h"
 #include "app/GuiHooks.h"
+#include "app/Hints.h"
 #include "app/ImageInfoUnit.h"
 #include "app/ItemPickerForms.h"
 #include "app/MobFormUnit.h"
@@ -53,6 +53,7 @@
 #include "world/MobInfo.h"
 #include "world/Skill.h"
 #include "world/Npc.h"
+#include "world/TolloCharacter.h"
 
 namespace {
 
@@ -194,6 +195,7 @@ void TMainForm::BuildControls() {
         ArchiveKeyIV = ArchiveFormat::EditionIVs[index];
       }
     });
+    ClearActiveControl();
   });
 
   FLabel2 = new QLabel(QStringLiteral("KZ Folder"), FCentral);
@@ -448,8 +450,15 @@ void TMainForm::showEvent(QShowEvent* event) {
   Guarded(FServices.Messages, this, [this] { SetUp(); });
 }
 
+void TMainForm::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // Activation hands the keys to the form (and on to the game keyboard and the chat line).
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) ClearActiveControl();
+}
+
 void TMainForm::SetUp() {
-  std::srand(static_cast<unsigned>(std::random_device{}()));
+  ApplyHintTiming();
+  Randomize();
   DisplaySize = TPoint{1024, 768};
   ViewMode = 0;
   // The graphics device of the render window, the canvas and the text renderer on it.
@@ -620,9 +629,9 @@ bool TMainForm::OpenGameFolder(const std::string& Folder) {
   FArchives.Clear();
   FSettings = {};
   NewArchiveLayout = false;
-  HasSkill001 = false;
   UIStyle = 0;
   KoreanData = false;
+  HasSkill001 = false;
   SetFolderControlsEnabled(false);
   FLoadingLabel->show();
   FLoadingLabel->repaint();
@@ -631,10 +640,10 @@ bool TMainForm::OpenGameFolder(const std::string& Folder) {
     try {
       FSettings = OpenGameArchives(Folder, FArchives);
       NewArchiveLayout = FSettings.NewArchiveLayout;
-      HasSkill001 = FSettings.HasSkill001;
       UIStyle = FSettings.UIStyle;
       KoreanData = FSettings.KoreanData;
       NpcFontSize = FSettings.NpcFontSize;
+      HasSkill001 = FSettings.HasSkill001;
       if (FHooks.LoadEffectLists) FHooks.LoadEffectLists(FArchives);
       ::MapNames = BuildMapNames(*FArchives.StringArchive);
       FMapRows = BuildMapList(FArchives, FSettings, ::MapNames);
@@ -647,6 +656,8 @@ bool TMainForm::OpenGameFolder(const std::string& Folder) {
       NewArchiveLayout = false;
       UIStyle = 0;
       KoreanData = false;
+      NpcFontSize = FSettings.NpcFontSize;
+      HasSkill001 = false;
       throw;
     }
   });
@@ -657,6 +668,8 @@ bool TMainForm::OpenGameFolder(const std::string& Folder) {
   FSearchMapEdit->blockSignals(false);
   FillMapList(FMapRows);
   SetFolderControlsEnabled(true);
+  // Archives of another edition open without an error, but their names read as noise.
+  if (FMapRows.empty()) FServices.Messages->Information(this, NoMapsMessage);
   return true;
 }
 

@@ -86,6 +86,10 @@ struct TMainFormServices {
 class TMainForm : public QMainWindow {
 public:
   static constexpr const char* Caption = "Brackenmoor  v3.5";
+  // Shown when a folder opens but no map can be read from it.
+  static constexpr const char* NoMapsMessage =
+      "No map could be read from this folder. If its archives belong to another edition, choose that "
+      "edition in the edition box and open the folder again.";
 
   explicit TMainForm(TMainFormServices Services = {}, QWidget* Parent = nullptr);
   ~TMainForm() override;
@@ -158,6 +162,7 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;

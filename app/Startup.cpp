@@ -3,11 +3,13 @@
 #include <QCoreApplication>
 #include <QSurfaceFormat>
 
+#include "core/CodePage.h"
 #include "core/Global.h"
 #include "core/PXT_TypesEx.h"
 #include "core/XqUtils.h"
 #include "world/MobInfo.h"
 #include "world/Skill.h"
+#include "world/DamageNumber.h"
 #include "world/TolloCharacter.h"
 #include "world/TolloEffect.h"
 #include "world/TolloMap.h"
@@ -21,6 +23,7 @@ void ConfigureGraphics() {
 }
 
 void InitializeModules() {
+  InitAnsiCodePage();
   InitCosTable();
   InitializeGlobal();
   InitializeXqUtils();
@@ -34,6 +37,7 @@ void FinalizeModules() {
   FinalizeSkill();
   FinalizeMobInfo();
   FinalizeTolloEffect();
+  FinalizeDamageNumber();
   FinalizeTolloCharacter();
   FinalizeTolloMap();
   FinalizeXqUtils();

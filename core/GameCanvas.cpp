@@ -57,7 +57,7 @@ void TGameCanvas::DrawRegion(TTexture Texture, std::int32_t X, std::int32_t Y,
 }
 
 void TGameCanvas::DrawRotate(TTexture Texture, float X, float Y, float Angle, float Scale,
-                             std::uint8_t BlendMode) {
+                             std::uint8_t BlendMode, const TColor4& Colors) {
   if (!FCanvas) return;
   const float hw = static_cast<float>(gfx::TextureWidth(Texture)) * Scale / 2;
   const float hh = static_cast<float>(gfx::TextureHeight(Texture)) * Scale / 2;
@@ -67,8 +67,7 @@ void TGameCanvas::DrawRotate(TTexture Texture, float X, float Y, float Angle, fl
     return gfx::PointF{X + dx * c - dy * s, Y + dx * s + dy * c};
   };
   const gfx::Quad corners = {corner(-hw, -hh), corner(hw, -hh), corner(hw, hh), corner(-hw, hh)};
-  FCanvas->DrawTexturedQuad(Texture, corners, gfx::Canvas::WholeTexture(), gfx::kWhite4,
-                            BlendMode);
+  FCanvas->DrawTexturedQuad(Texture, corners, gfx::Canvas::WholeTexture(), Colors, BlendMode);
 }
 
 void TGameCanvas::RenderInto(TTexture Texture, const std::function<void()>& DrawProc) {

@@ -37,7 +37,7 @@ public:
                   const TColor4& Colors, std::uint8_t BlendMode);
   // The texture's centre on (X, Y), turned by Angle radians (clockwise on screen) and scaled.
   void DrawRotate(TTexture Texture, float X, float Y, float Angle, float Scale,
-                  std::uint8_t BlendMode);
+                  std::uint8_t BlendMode, const TColor4& Colors = gfx::kWhite4);
 
   // Destroys the texture held, renders DrawProc into a new Width x Height render target and
   // leaves it in Texture (null when it cannot be made).

@@ -974,9 +974,10 @@ void TBackgroundSprite::DoDraw() {
   const std::int32_t NR = (H + VH) / H + 1;
   const float ox = static_cast<float>(Offset.X);
   const float oy = static_cast<float>(Offset.Y);
+  const TColor4 colors = CellColors();
   auto cell = [&](std::int32_t x, std::int32_t y) {
-    e->Canvas.DrawFlip(texture, MirrorX, static_cast<float>(x) - ox, static_cast<float>(y) - oy,
-                       BlendMode);
+    e->Canvas.DrawColor(texture, MirrorX, static_cast<float>(x) - ox, static_cast<float>(y) - oy,
+                        colors, BlendMode);
   };
 
   if (Tiled) {
@@ -1014,7 +1015,7 @@ void TBackgroundSprite::DoDraw() {
         cell(x, y);
       else if (DrawMode() == 1)
         e->Canvas.DrawRotate(texture, static_cast<float>(x) - ox, static_cast<float>(y) - oy,
-                             Angle, 1.0f, BlendMode);
+                             Angle, 1.0f, BlendMode, colors);
     }
   }
 }

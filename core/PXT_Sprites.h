@@ -473,6 +473,10 @@ public:
   bool Tiled = false;
   TTileMode TileMode = tmHorizontal;
 
+protected:
+  // The corner colours every cell is drawn with: white.
+  virtual TColor4 CellColors() const { return gfx::kWhite4; }
+
 private:
   bool InMap(std::int32_t AX, std::int32_t AY) const;
 

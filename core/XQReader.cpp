@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/CodePage.h"
 #include "platform/Error.h"
 
 namespace {
@@ -337,7 +338,7 @@ std::string TXQReader::ReadDecodedString() {
     const std::size_t keyed = std::min(c.size(), FKey.size());
     for (std::size_t k = 0; k < c.size(); ++k) c[k] ^= static_cast<std::uint8_t>(0xAA + k);
     for (std::size_t k = 0; k < keyed; ++k) c[k] ^= FKey[k];
-    return Windows1252ToUtf8(c.data(), c.size());
+    return AnsiToUtf8(c.data(), c.size());
   }
   const std::int32_t n = t == 0x7F ? ReadInt() : t;
   if (n < 0) throw BrackenmoorError("StrLength < 0");

@@ -8,6 +8,8 @@
 std::string DamageSkinName;
 bool UseDamageSkin = false;
 
+void FinalizeDamageNumber() { DamageSkinName.clear(); }
+
 TDamageNumber::TDamageNumber(TSprite* AParent) : TSpriteEx(AParent) { ImageLib = &ImageTextures; }
 
 std::string TDamageNumber::DigitPath(char C) {

@@ -12,6 +12,9 @@ extern std::string DamageSkinName;
 // The digits come from a damage skin rather than a basic set.
 extern bool UseDamageSkin;
 
+// Module end: the digit set's name goes back to empty.
+void FinalizeDamageNumber();
+
 class TDamageNumber : public TSpriteEx {
 public:
   explicit TDamageNumber(TSprite* AParent);

@@ -210,6 +210,10 @@ void TMapBack::DoMove(float /*MoveCount*/) {
   SetY(static_cast<float>(y));
 }
 
+TColor4 TMapBack::CellColors() const {
+  return gfx::SameColor4((static_cast<std::uint32_t>(Alpha()) & 0xFFu) << 24 | 0x00FFFFFFu);
+}
+
 void TMapBack::DoDraw() {
   TBackgroundSprite::DoDraw();
   RepositionBacks = false;

@@ -33,6 +33,11 @@ public:
   std::int32_t MoveH = 0;
   std::int32_t MoveType = 0;
   TPoint Origin{0, 0};
+
+protected:
+  // White at the opacity of Alpha's low byte, so that an animated background with "a0" and "a1"
+  // fades (an Alpha of -1 is opaque).
+  TColor4 CellColors() const override;
 };
 
 // Set when the backgrounds must place themselves from the camera in their next step; cleared by

@@ -196,7 +196,6 @@ extern bool SkillCasting;
 extern bool SkillAttack;
 extern std::string CurrentSkillID;
 extern bool Morphed;
-
 // The avatar preview target that the frame loop renders while the avatar builder is open; the
 // frame export cuts its pictures from it.
 extern TTexture AvatarTargetTexture;

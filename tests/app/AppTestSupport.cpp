@@ -7,6 +7,7 @@
 
 #include "app/SelectFolderForm.h"
 #include "app/Startup.h"
+#include "core/CodePage.h"
 #include "core/Global.h"
 #include "platform/timing/FrameTimer.h"
 #include "tools/sample-game/SampleGame.h"
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   InitializeModules();
+  // The tests' archives hold their 8-bit texts in Windows-1252, whatever the locale they run in.
+  AnsiCodePage = 1252;
   const int result = RUN_ALL_TESTS();
   FinalizeModules();
   return result;

@@ -3,11 +3,15 @@
 #include <filesystem>
 
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolTip>
 
 #include "app/MainForm.h"
 #include "app/RenderWindow.h"
@@ -22,21 +26,34 @@
 #include "tests/support/TempDir.h"
 #include "tools/xqwrite/ArchiveWriter.h"
 #include "tools/xqwrite/ImgWriter.h"
+#include "world/Npc.h"
+#include "world/Skill.h"
+#include "world/TolloCharacter.h"
 
 namespace {
 
-// A small game folder: every required archive, String with names, Map with two maps.
-void WriteGame(const std::filesystem::path& folder, bool withCharacter = true) {
-  auto emptyImg = xqwrite::BuildImg(xqwrite::ImgNode());
+// A small game folder: every required archive (Character unless withCharacter is false), String
+// with map names and mob 100100 "Snail", Map with two maps, Skill001 when withSkill001; names and
+// texts keyed for the edition vector iv.
+void WriteGame(const std::filesystem::path& folder, bool withCharacter = true, bool withSkill001 = false,
+               std::uint32_t iv = 0) {
+  const TKeyStream keyStream = xqwrite::KeyFor(iv);
+  const TKeyStream* key = iv != 0 ? &keyStream : nullptr;
+  auto emptyImg = xqwrite::BuildImg(xqwrite::ImgNode(), key);
   for (const char* name : {"String", "Map", "Mob", "Npc", "Sound", "Character", "Base", "UI", "Reactor", "Effect",
-                           "Skill", "Item", "Morph", "Etc"}) {
+                           "Skill", "Skill001", "Item", "Morph", "Etc"}) {
     const std::string n = name;
     if (n == "Character" && !withCharacter) continue;
+    if (n == "Skill001" && !withSkill001) continue;
     xqwrite::ArchiveWriter w;
+    w.iv = iv;
     if (n == "String") {
       xqwrite::ImgNode maps;
       maps.Property("town").Property("100000000").String("mapName", "Market");
-      w.Root().AddFile("Map.img", xqwrite::BuildImg(maps));
+      w.Root().AddFile("Map.img", xqwrite::BuildImg(maps, key));
+      xqwrite::ImgNode mobs;
+      mobs.Property("100100").String("name", "Snail");
+      w.Root().AddFile("Mob.img", xqwrite::BuildImg(mobs, key));
     } else if (n == "Map") {
       auto& dir = w.Root().AddDir("Map").AddDir("Map1");
       dir.AddFile("100000000.img", emptyImg);
@@ -230,6 +247,118 @@ TEST_F(MainFormTest, KeysReachTheGameKeyboardAndEscLeavesFullScreen) {
   EXPECT_EQ(form.RenderMode(), 0);
   EXPECT_EQ(form.RenderForm()->size(), before);
   EXPECT_EQ(form.RenderForm()->pos(), QPoint(217, 78));
+}
+
+TEST_F(MainFormTest, SetUpSeedsTheOneGeneratorAndHintsShowAtOnceForFiveSeconds) {
+  struct TickScope {
+    TickScope() { SetTickCountSource([] { return 424242u; }); }
+    ~TickScope() { SetTickCountSource({}); }
+  } ticks;
+  RandomSeed(1);
+  TMainForm form(services);
+  form.show();
+  ASSERT_TRUE(WaitExposed(form));
+  // The set-up seeded the process's generator from the tick count.
+  std::vector<int> drawn, expected;
+  for (int i = 0; i < 8; ++i) drawn.push_back(Random(1000000));
+  RandomSeed(424242u);
+  for (int i = 0; i < 8; ++i) expected.push_back(Random(1000000));
+  EXPECT_EQ(drawn, expected);
+
+  EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 0);
+  auto* hinted = new QLabel(QStringLiteral("spot"), &form);
+  hinted->setToolTip(QStringLiteral("100000000-Market"));
+  auto* ownTime = new QLabel(QStringLiteral("other"), &form);
+  ownTime->setToolTip(QStringLiteral("own"));
+  ownTime->setToolTipDuration(700);
+  for (QLabel* label : {hinted, ownTime}) {
+    label->show();
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(label, &help);
+  }
+  EXPECT_EQ(hinted->toolTipDuration(), 5010);
+  EXPECT_EQ(ownTime->toolTipDuration(), 700);
+  QToolTip::hideText();
+}
+
+TEST_F(MainFormTest, ActivationAndTheEditionBoxHandTheKeysBackToTheForm) {
+  TMainForm form(services);
+  form.show();
+  ASSERT_TRUE(WaitExposed(form));
+  QApplication::setActiveWindow(&form);
+  QLineEdit* search = form.SearchMapEdit();
+  search->setEnabled(true);
+  search->setFocus();
+  ASSERT_EQ(form.focusWidget(), search);
+
+  // Another window takes the activation; when the main window gets it back, no control has the keys.
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  QApplication::setActiveWindow(&form);
+  EXPECT_FALSE(search->hasFocus());
+  EXPECT_NE(form.focusWidget(), search);
+
+  // A change of the edition box hands them back too.
+  form.ComboKey()->setFocus();
+  ASSERT_EQ(form.focusWidget(), form.ComboKey());
+  form.ComboKey()->setCurrentIndex(2);
+  EXPECT_EQ(ArchiveKeyIV, ArchiveFormat::EditionIVs[2]);
+  EXPECT_NE(form.focusWidget(), form.ComboKey());
+}
+
+TEST_F(MainFormTest, FolderDecisionsAreProcessWideAndAFailedOpenResetsThem) {
+  struct Restore {
+    ~Restore() {
+      HasSkill001 = false;
+      NpcFontSize = 12;
+      KoreanData = false;
+    }
+  } restore;
+  WriteGame(game.Path(), true, true);
+  TempDir broken;
+  WriteGame(broken.Path(), false, true);
+  TMainForm form(services);
+  form.show();
+  ASSERT_TRUE(WaitExposed(form));
+
+  // Skill001 present and mob 100100 named "Snail": what the skill and mount pickers and the NPC
+  // labels read.
+  EXPECT_TRUE(form.SelectFolderForm()->OpenFolder(game.Path().string()));
+  EXPECT_TRUE(HasSkill001);
+  EXPECT_EQ(NpcFontSize, 11);
+
+  // A folder whose opening fails (Character is missing) leaves the start values.
+  EXPECT_TRUE(form.SelectFolderForm()->OpenFolder(broken.Path().string()));
+  ASSERT_EQ(messages.errors.size(), 1u);
+  EXPECT_FALSE(HasSkill001);
+  EXPECT_EQ(NpcFontSize, 12);
+  EXPECT_FALSE(KoreanData);
+}
+
+TEST_F(MainFormTest, AFolderWithoutReadableMapsSaysSoAndStaysOpen) {
+  // Archives of the second edition, opened with the edition box on the first: they open, but
+  // their names read as noise.
+  WriteGame(game.Path(), true, false, ArchiveFormat::EditionIVs[1]);
+  TempDir again;
+  WriteGame(again.Path(), true, false, ArchiveFormat::EditionIVs[1]);
+  TMainForm form(services);
+  form.show();
+  ASSERT_TRUE(WaitExposed(form));
+  EXPECT_TRUE(form.SelectFolderForm()->OpenFolder(game.Path().string()));
+  EXPECT_TRUE(messages.errors.empty()) << messages.errors.front();
+  EXPECT_EQ(messages.infos, (std::vector<std::string>{TMainForm::NoMapsMessage}));
+  EXPECT_TRUE(form.MapRows().empty());
+  EXPECT_NE(form.Archives().StringArchive, nullptr);  // the folder stays open
+  EXPECT_TRUE(form.ComboKey()->isEnabled());
+  EXPECT_TRUE(form.OpenKZFolder()->isEnabled());
+
+  // With the right edition the maps are there and nothing is said.
+  messages.infos.clear();
+  form.ComboKey()->setCurrentIndex(1);
+  EXPECT_TRUE(form.SelectFolderForm()->OpenFolder(again.Path().string()));
+  EXPECT_TRUE(messages.infos.empty());
+  EXPECT_EQ(form.MapRows(), (std::vector<std::string>{"100000000  Market", "101000000"}));
 }
 
 }  // namespace

@@ -513,6 +513,70 @@ TEST_F(ImgFixture, Get2OutlinksOfTheMapArchivesPickTheirArchive) {
   EXPECT_NE(fallback, nullptr);
 }
 
+TEST_F(ImgFixture, Get2OutlinksOfMap2MobAndSkillArchivesPickTheirArchive) {
+  AddFallbackArchive();
+  // Archive Name holds each (.img, value) as "<img>/v" and value + 1 as "<img>/skill/v"; a file
+  // "links.img" holds canvases whose "_outlink" is the given text.
+  const auto archive = [&](const std::string& name, std::initializer_list<std::pair<const char*, int>> imgs,
+                           std::initializer_list<std::pair<const char*, const char*>> links = {}) {
+    xqwrite::ArchiveWriter w;
+    for (const auto& [img, value] : imgs) {
+      ImgNode root;
+      root.Int("v", value);
+      root.Property("skill").Int("v", value + 1);
+      w.Root().AddFileAt(img, xqwrite::BuildImg(root));
+    }
+    ImgNode linkRoot;
+    for (const auto& [node, target] : links) linkRoot.Canvas(node, 1, 1, 2, Bytes({1})).String("_outlink", target);
+    w.Root().AddFile("links.img", xqwrite::BuildImg(linkRoot));
+    Open(name + ".xq", w);
+  };
+  archive("Map", {{"Back/x.img", 10}, {"Obj/x.img", 11}});
+  archive("Map2", {{"Back/x.img", 20}, {"Obj/x.img", 21}},
+          {{"back", "Map/Back/x.img/v"}, {"obj", "Map/Obj/x.img/v"}});
+  // The mob ids: 1 only in Mob, 2 only in Mob001, 3 only in Mob2, 4 in Mob and Mob2, 5 nowhere.
+  archive("Mob", {{"1.img", 31}, {"4.img", 34}});
+  archive("Mob2", {{"3.img", 53}, {"4.img", 54}, {"1.img", 51}},
+          {{"one", "Mob/1.img/v"}, {"three", "Mob/3.img/v"}});
+  archive("Mob001", {{"2.img", 42}},
+          {{"one", "Mob/1.img/v"},
+           {"two", "Mob/2.img/v"},
+           {"three", "Mob/3.img/v"},
+           {"four", "Mob/4.img/v"},
+           {"five", "Mob/5.img/v"}});
+  archive("Skill", {{"100.img", 60}});
+  archive("Skill001", {{"100.img", 70}, {"200.img", 71}},
+          {{"inSkill", "Skill/100.img/v"}, {"inSkill001", "Skill/200.img/v"}, {"lower", "Skill/200.img/skill/v"}});
+  struct Case {
+    const char* archive;
+    const char* node;
+    int value;  // the value of the node reached; 0: none
+  };
+  const Case cases[] = {
+      {"Map2", "back", 20},          // "Map" becomes "Map2", whatever the folder
+      {"Map2", "obj", 21},
+      {"Mob2", "one", 51},           // "Mob" becomes "Mob2", even when Mob holds the image
+      {"Mob2", "three", 53},
+      {"Mob001", "one", 31},         // Mob first,
+      {"Mob001", "two", 42},         // then Mob001,
+      {"Mob001", "three", 53},       // then Mob2;
+      {"Mob001", "four", 34},        // Mob wins over Mob2
+      {"Mob001", "five", 0},         // none of them: the link as it stands, which finds nothing
+      {"Skill001", "inSkill", 60},   // the image exists in Skill: as it stands
+      {"Skill001", "inSkill001", 71},  // otherwise "Skill" becomes "Skill001",
+      {"Skill001", "lower", 72},     // letter case counting: "skill" stays
+  };
+  for (const Case& c : cases) {
+    const TXQIMGEntry* got = RootOf(c.archive, "links.img")->Get2(c.node);
+    if (c.value == 0) {
+      EXPECT_EQ(got, nullptr) << c.archive << " " << c.node;
+    } else {
+      ASSERT_NE(got, nullptr) << c.archive << " " << c.node;
+      EXPECT_EQ(got->AsInt(), c.value) << c.archive << " " << c.node;
+    }
+  }
+}
+
 TEST_F(ImgFixture, LinkCyclesEndAtTheFallback) {
   TXQIMGEntry* fallback = AddFallbackArchive();
   ImgNode root;

@@ -118,4 +118,10 @@ TEST_F(DamageNumberTest, DigitsAreDrawnOneStepRightOfTheCentringWidth) {
   EXPECT_EQ(lit(left + width, left + width + 30), 0);
 }
 
+TEST(DamageNumberModule, ModuleEndEmptiesTheDigitSetName) {
+  DamageSkinName = "NoRed1";
+  FinalizeDamageNumber();
+  EXPECT_EQ(DamageSkinName, "");
+}
+
 }  // namespace

@@ -315,6 +315,58 @@ TEST_F(MapBackTest, AnimatedBackgroundsStepFadeTurnAndSwing) {
   }
 }
 
+TEST_F(MapBackTest, FadingBackgroundsDrawAtTheirAlpha) {
+  xqwrite::ArchiveWriter map;
+  xqwrite::ImgNode fade;
+  auto& ani = fade.Property("ani");
+  SolidCanvas(ani.Property("0"), "0", 100, 100, kRed).Int("delay", 100).Int("a0", 255).Int("a1", 0);
+  SolidCanvas(ani.Property("1"), "0", 100, 100, kRed).Int("delay", 100).Int("a0", 128);  // start alpha only
+  SolidCanvas(ani.Property("2"), "0", 100, 100, kRed).Int("delay", 100);                // no alpha
+  auto& turn = ani.Property("3");  // a turning fade draws at its alpha too
+  SolidCanvas(turn, "0", 100, 100, kRed).Int("delay", 100).Int("a0", 255).Int("a1", 0).Int("moveType", 3).Int(
+      "moveR", 1000000);
+  map.Root().AddFileAt("Back/fade.img", xqwrite::BuildImg(fade));
+  xqwrite::ImgNode img;
+  auto& back = img.Property("back");
+  // Screen-fixed (rx = ry = 0), untiled: each picture at (x + 400, y + 300).
+  Entry(back, 0, "fade", 0).Int("ani", 1).Int("x", -400).Int("y", -300);
+  Entry(back, 1, "fade", 1).Int("ani", 1).Int("x", -200).Int("y", -300);
+  Entry(back, 2, "fade", 2).Int("ani", 1).Int("x", 0).Int("y", -300);
+  Entry(back, 3, "fade", 3).Int("ani", 1).Int("x", -400).Int("y", -100);
+  Open(map, img);
+  TMapBack::Create();
+  const auto backs = SpritesOf<TMapBack>(LayerEngines[0].get());
+  ASSERT_EQ(backs.size(), 4u);
+  RepositionBacks = true;
+  for (int s = 0; s < 3; ++s) Step();
+  // 51 ms into a 100 ms frame that fades from 255 to 0.
+  ASSERT_EQ(backs[0]->Alpha(), 124);
+  ASSERT_EQ(backs[1]->Alpha(), 128);
+  ASSERT_EQ(backs[2]->Alpha(), -1);  // no alpha in the frame: -1, of which drawing uses 0xFF
+  ASSERT_EQ(backs[3]->Alpha(), 124);
+  const QImage frame = Frame();
+
+  // Red over the grey clear colour at the background's alpha.
+  const auto blended = [](int alpha) { return QColor(100 + 155 * alpha / 255, 100 - 100 * alpha / 255, 100 - 100 * alpha / 255); };
+  struct Case {
+    const char* name;
+    int x, y;
+    QColor expected;
+  };
+  const Case cases[] = {
+      {"fade", 50, 50, blended(124)},
+      {"start alpha only", 250, 50, blended(128)},
+      {"no alpha", 450, 50, QColor(255, 0, 0)},
+      {"turning fade", 20, 220, blended(124)},  // drawn with its centre on the cell point
+  };
+  for (const Case& c : cases) {
+    const QColor got = frame.pixelColor(c.x, c.y);
+    EXPECT_NEAR(got.red(), c.expected.red(), 2) << c.name;
+    EXPECT_NEAR(got.green(), c.expected.green(), 2) << c.name;
+    EXPECT_NEAR(got.blue(), c.expected.blue(), 2) << c.name;
+  }
+}
+
 TEST_F(MapBackTest, SaveMapPlacesBackLayerByTheDialogChoices) {
   xqwrite::ArchiveWriter map;
   AddSky(map);
