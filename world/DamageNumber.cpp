@@ -8,6 +8,11 @@
 std::string DamageSkinName;
 bool UseDamageSkin = false;
 
+void ResetDamageNumber() {
+  DamageSkinName.clear();
+  UseDamageSkin = false;
+}
+
 TDamageNumber::TDamageNumber(TSprite* AParent) : TSpriteEx(AParent) { ImageLib = &ImageTextures; }
 
 std::string TDamageNumber::DigitPath(char C) {
