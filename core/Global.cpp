@@ -9,6 +9,7 @@
 
 #include "core/XQIMGFile.h"
 #include "platform/Error.h"
+#include "platform/gfx/Texture.h"
 
 TTimerTickDict TimerTicks;
 std::string GameFolder;
@@ -211,6 +212,7 @@ void FinalizeGlobal() {
   SoundList.clear();
   AvatarData.clear();
   DropData.clear();
+  ResetGlobal();
 }
 
 gfx::Device* GameDevice = nullptr;
@@ -235,3 +237,32 @@ std::int32_t Random(std::int32_t Range) {
 void Randomize() { Generator().seed(CurrentTickCount()); }
 
 void RandomSeed(std::uint32_t Seed) { Generator().seed(Seed); }
+
+void ResetGlobal() {
+  // Sprites hold pictures of the caches, and the caches nodes of the archives.
+  SpriteEngine.reset();
+  for (auto& engine : LayerEngines) engine.reset();
+  GameDevice = nullptr;
+  GameCanvas = TGameCanvas{};
+  GameTextRenderer = nullptr;
+  GameKeyboard = nullptr;
+  for (TTextureDict* cache : {&MapTextures, &ImageTextures}) {
+    for (auto& [node, texture] : *cache) gfx::DestroyTexture(texture);
+    cache->clear();
+  }
+  ImageEntries.clear();
+  MapImageEntries.clear();
+  ResetArchives();
+  TimerTicks.clear();
+  GameFolder.clear();
+  DisplaySize = {1024, 768};
+  KoreanData = false;
+  ViewMode = 0;
+  SoundList.clear();
+  LastDamage = 0;
+  CameraX = PrevCameraX = CameraDeltaX = 0;
+  CameraY = PrevCameraY = CameraDeltaY = 0;
+  AvatarData.clear();
+  DropData.clear();
+  SetTickCountSource({});
+}

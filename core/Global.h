@@ -116,8 +116,13 @@ void RandomSeed(std::uint32_t Seed);
 
 void InitializeGlobal();
 // Shut-down: frees the timer table and clears GameFolder; also frees the sounds still in flight (they
-// must go before the sound output closes) and the animation data.
+// must go before the sound output closes) and the animation data; then ResetGlobal.
 void FinalizeGlobal();
+// Returns every variable of this module to its declared default: the engines go first (with their
+// sprites), then the scene objects, the texture caches with their textures, the path caches, the
+// archives with the link lookup, the timer table, the sounds, the data dictionaries, the camera,
+// the folder and the display size; the tick count reads the clock again.
+void ResetGlobal();
 
 // Scene objects, made by the main window's set-up and kept for the whole run.
 namespace gfx {

@@ -12,6 +12,8 @@ const std::array<std::uint32_t, 3> EditionIVs = {0u, 0x2BC7234Du, 0xE9637DB9u};
 
 std::uint32_t ArchiveKeyIV = 0;
 
+void ResetKeyHandler() { ArchiveKeyIV = 0; }
+
 TKeyCreator::TKeyCreator() : FCipher(std::make_unique<Aes256BlockCipher>(ArchiveFormat::StringKey)) {}
 
 TKeyStream TKeyCreator::GetKey(std::uint32_t IV) const {

@@ -35,3 +35,5 @@ TKeyCreator& KeyCreator();
 // The initialisation vector of the chosen archive edition (0: no key stream). Set by the edition choice
 // before a folder is opened; each reader builds its key stream from it at its first 8-bit string.
 extern std::uint32_t ArchiveKeyIV;
+// Returns this module's variable to its declared default (no key stream).
+void ResetKeyHandler();

@@ -12,6 +12,11 @@
 std::int32_t SpriteMouseX = 0;
 std::int32_t SpriteMouseY = 0;
 
+void ResetSprites() {
+  SpriteMouseX = 0;
+  SpriteMouseY = 0;
+}
+
 namespace {
 
 // Round: nearest integer, halves to the even neighbour.
@@ -957,13 +962,31 @@ void TBackgroundSprite::Draw() {
 
 void TBackgroundSprite::DoDraw() {
   TSpriteEngine* e = Engine();
+  if (!e) return;
+  const TTexture texture = LookupTexture();
+  if (!texture) return;
+  const float ox = static_cast<float>(Offset.X);
+  const float oy = static_cast<float>(Offset.Y);
+  // Tiled pictures always draw flipped as set; the cells of a map follow the draw mode.
+  const std::int32_t mode = Tiled ? 0 : DrawMode();
+  const TColor4 colors = CellColors();
+  WalkCells([&](std::int32_t x, std::int32_t y) {
+    if (mode == 0)
+      e->Canvas.DrawColor(texture, MirrorX, static_cast<float>(x) - ox, static_cast<float>(y) - oy, colors,
+                          BlendMode);
+    else if (mode == 1)
+      e->Canvas.DrawRotate(texture, static_cast<float>(x) - ox, static_cast<float>(y) - oy, Angle, 1.0f, BlendMode,
+                           colors);
+  });
+}
+
+void TBackgroundSprite::WalkCells(const std::function<void(std::int32_t X, std::int32_t Y)>& Cell) const {
+  const TSpriteEngine* e = Engine();
   if (!e || FMapWidth < 1 || FMapHeight < 1) return;
   const std::int32_t W = Width;
   const std::int32_t H = Height;
   // A cell of no size has nowhere to repeat.
   if (W < 1 || H < 1) return;
-  const TTexture texture = LookupTexture();
-  if (!texture) return;
   const std::int32_t VW = e->VisibleWidth;
   const std::int32_t VH = e->VisibleHeight;
   const std::int32_t PX = RoundI(-static_cast<double>(e->WorldX) - FX);
@@ -972,25 +995,18 @@ void TBackgroundSprite::DoDraw() {
   const std::int32_t SY = PY % H;
   const std::int32_t NC = (W + VW) / W + 1;
   const std::int32_t NR = (H + VH) / H + 1;
-  const float ox = static_cast<float>(Offset.X);
-  const float oy = static_cast<float>(Offset.Y);
-  const TColor4 colors = CellColors();
-  auto cell = [&](std::int32_t x, std::int32_t y) {
-    e->Canvas.DrawColor(texture, MirrorX, static_cast<float>(x) - ox, static_cast<float>(y) - oy,
-                        colors, BlendMode);
-  };
 
   if (Tiled) {
     switch (TileMode) {
       case tmHorizontal:
-        for (std::int32_t t = -1; t <= NC; ++t) cell(SX + W * t, PY);
+        for (std::int32_t t = -1; t <= NC; ++t) Cell(SX + W * t, PY);
         break;
       case tmVertical:
-        for (std::int32_t r = -1; r <= NR; ++r) cell(PX, SY + H * r);
+        for (std::int32_t r = -1; r <= NR; ++r) Cell(PX, SY + H * r);
         break;
       case tmFull:
         for (std::int32_t r = -1; r <= NR; ++r)
-          for (std::int32_t t = -1; t <= NC; ++t) cell(SX + W * t, SY + H * r);
+          for (std::int32_t t = -1; t <= NC; ++t) Cell(SX + W * t, SY + H * r);
         break;
     }
     return;
@@ -1007,17 +1023,8 @@ void TBackgroundSprite::DoDraw() {
   const std::int32_t G = rowStart < 0 ? -rowStart : 0;
   const std::int32_t C1 = std::min(C0 + FMapWidth - F, NC);
   const std::int32_t R1 = std::min(R0 + FMapHeight - G, NR);
-  for (std::int32_t row = R0; row < R1; ++row) {
-    for (std::int32_t col = C0; col < C1; ++col) {
-      const std::int32_t x = SX + W * col;
-      const std::int32_t y = SY + H * row;
-      if (DrawMode() == 0)
-        cell(x, y);
-      else if (DrawMode() == 1)
-        e->Canvas.DrawRotate(texture, static_cast<float>(x) - ox, static_cast<float>(y) - oy,
-                             Angle, 1.0f, BlendMode, colors);
-    }
-  }
+  for (std::int32_t row = R0; row < R1; ++row)
+    for (std::int32_t col = C0; col < C1; ++col) Cell(SX + W * col, SY + H * row);
 }
 
 TRect TBackgroundSprite::BoundsRect() const {

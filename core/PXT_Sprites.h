@@ -9,6 +9,7 @@
 // whoever made them with std::make_unique. Pictures (ImageEntry) belong to their archive and
 // texture caches (ImageLib) to their creator; sprites only refer to them.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -299,6 +300,8 @@ private:
 // The mouse point tested by TSpriteEx::MouseInRect; nothing in the program writes it.
 extern std::int32_t SpriteMouseX;
 extern std::int32_t SpriteMouseY;
+// Returns this module's variables (the mouse position) to their declared defaults.
+void ResetSprites();
 
 class TSpriteEngine : public TSprite {
 public:
@@ -453,8 +456,18 @@ public:
 
   // Draws without culling (nothing, children included, without a picture or when hidden).
   void Draw() override;
-  // The cell map, or the picture tiled across the view.
+  // The cell map, or the picture tiled across the view: WalkCells with a lambda that draws.
   void DoDraw() override;
+  // Where the cells go, without drawing: calls Cell once per cell, in drawing order, with the cell's
+  // place in view coordinates (the picture is drawn there less Offset). PX and PY are -camera -
+  // position rounded half to even; SX and SY are PX and PY modulo the cell size, sign kept.
+  //   tiled, tmHorizontal: (SX + W * t, PY) for t = -1 .. NC
+  //   tiled, tmVertical:   (PX, SY + H * r) for r = -1 .. NR
+  //   tiled, tmFull:       (SX + W * t, SY + H * r), rows r = -1 .. NR, each with t = -1 .. NC
+  //   cell map:            (SX + W * col, SY + H * row) for the map's cells in the view, row by row
+  // with NC = (W + VisibleWidth) / W + 1 and NR = (H + VisibleHeight) / H + 1. Nothing without an
+  // engine, with an empty map or with a cell of no size.
+  void WalkCells(const std::function<void(std::int32_t X, std::int32_t Y)>& Cell) const;
   TRect BoundsRect() const override;
 
   void SetMapSize(std::int32_t AMapWidth, std::int32_t AMapHeight);

@@ -42,6 +42,23 @@ std::int32_t TXQArchive::DetectVersion(std::int16_t E) {
   return -1;
 }
 
+// The archive header, little-endian, from byte 0:
+//
+//   bytes  field
+//   4      signature text (FPKG)
+//   8      file size; the low 32 bits are kept
+//   4      header size: where the header text ends
+//   n + 1  header text, ending with a zero byte
+//   2      edition byte: DetectVersion turns it into the version number
+//   ...    the root directory (ParseDirectory), then the directories below it
+//   ...    file data: each directory's files in entry order, then its subdirectories' data, depth
+//          first; a file's offset is the sum of the sizes before it (AssignOffsets)
+//
+// Encodings the directory uses:
+//   value  1 signed byte; -128 means a 4-byte int follows and holds the value
+//   text   1 length byte t: 0 empty; 1..126 that many UTF-16 units, 127 an int32 count follows;
+//          0x81..0xFF 256 - t single-byte characters, 0x80 an int32 count follows; the units are
+//          masked (0xAAAA + k, 0xAA + k) and keyed (ReadDecodedString)
 void TXQArchive::ReadHeader() {
   FPKG = FReader->ReadString(4);
   FFileSize = static_cast<std::int32_t>(FReader->ReadUInt64() & 0xFFFFFFFFu);
@@ -53,6 +70,18 @@ void TXQArchive::ReadHeader() {
   AssignOffsets(*FRoot, x);
 }
 
+// A directory: a value with the entry count, then each entry
+//
+//   bytes  field
+//   1      marker: 1 directory, 2 file, both named out of line; 3 directory, 4 file, named in
+//          place; any other marker is an error
+//   4      marker 1, 2: int32 offset r; the name is the text at header size + 1 + r
+//   text   marker 3, 4: the name
+//   value  size in bytes (of the file's data; a file's must not be negative)
+//   value  checksum
+//   4      stored offset, not used: offsets follow from the sizes
+//
+// then the entries of each subdirectory, in the order the subdirectories were listed.
 void TXQArchive::ParseDirectory(TXQDirectory& D, int Depth) {
   if (Depth > MaxDirectoryDepth)
     throw BrackenmoorError("Directory tree of \"" + FName + "\" is nested too deeply");

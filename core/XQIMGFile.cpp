@@ -376,6 +376,42 @@ TXQIMGEntry* FallbackEntry() { return LookUp(FallbackEntryPath, false); }
 
 // ---------------------------------------------------------------------------------------------------
 // Parser
+//
+// An .img file is one extended object (the root) at the file's offset; value, value64 and text are
+// the archive's encodings (value64: -128 means a uint64 follows), "name" a text form:
+//
+//   name      1 form byte: 0 the text in place; 1 an int32 offset from the file's start to the text
+//             (a property name in any other form is empty)
+//
+// Extended object: 1 form byte (0x73 the class name in place as text, 0x1B an int32 offset to it;
+// any other form names no class), then by class name:
+//
+//   "Property"          2 skipped; a property list
+//   "Canvas"            1 skipped; 1 byte: 1 when a property list follows (after 2 skipped); then
+//                       value width, value height, value format, 1 byte format added to it,
+//                       4 skipped, int32 block length (counting the next byte), 1 skipped, the
+//                       pixel block of length - 1 bytes
+//   "Shape2D#Vector2D"  value x, value y
+//   "Shape2D#Convex2D"  value count, then that many extended objects (unnamed children)
+//   "Sound_DX8"         1 skipped, value data length, value (unused), the sound's bytes; the
+//                       object ends where its tag-9 property ends
+//   "UOL"               1 skipped, then a name form with the link text (other forms: no text)
+//   anything else       an extended node without value
+//
+// Property list: value count, then each property: a name form with its name, 1 tag byte, its value
+//
+//   tag          bytes   node
+//   0            -       tdtIMG_0x00, no value
+//   2, 11, 18    2       tdtShort
+//   3, 19        value   tdtInt
+//   4            1 + 4   tdtFloat: byte 0x80 then a float; any other byte is 0
+//   5            8       tdtDouble
+//   8            name    tdtString (forms other than 0 and 1 are an error)
+//   9            4 + n   int32 length n, then an extended object of n bytes
+//   20, 21       value64 tdtInt64
+//   other        -       an error
+//
+// Trees deeper than TXQIMGFile::MaxNodeDepth are refused.
 
 class TXQIMGParser {
 public:

@@ -12,6 +12,12 @@ std::string ChatRingStyle;
 bool UseChatRing = false;
 std::function<TChatRingAnchor()> ChatRingAnchorSource;
 
+void ResetChatBalloon() {
+  ChatRingStyle.clear();
+  UseChatRing = false;
+  ChatRingAnchorSource = nullptr;
+}
+
 namespace {
 
 constexpr std::int32_t TargetWidth = 150;

@@ -131,6 +131,8 @@ protected:
 // player's balloon takes style 0). Written by the chat-ring picker.
 extern std::string ChatRingStyle;
 extern bool UseChatRing;
+// Returns this module's variables to their declared defaults, the anchor source too.
+void ResetChatBalloon();
 
 // Cuts the next line, at most MaxWidth pixels wide in the text renderer's current font, off the front
 // of Message into Line (trimmed). Latin text breaks at spaces; other text, and a Latin word too long

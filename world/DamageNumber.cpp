@@ -8,7 +8,12 @@
 std::string DamageSkinName;
 bool UseDamageSkin = false;
 
-void FinalizeDamageNumber() { DamageSkinName.clear(); }
+void ResetDamageNumber() {
+  DamageSkinName.clear();
+  UseDamageSkin = false;
+}
+
+void FinalizeDamageNumber() { ResetDamageNumber(); }
 
 TDamageNumber::TDamageNumber(TSprite* AParent) : TSpriteEx(AParent) { ImageLib = &ImageTextures; }
 

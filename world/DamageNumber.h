@@ -11,6 +11,8 @@
 extern std::string DamageSkinName;
 // The digits come from a damage skin rather than a basic set.
 extern bool UseDamageSkin;
+// Returns this module's variables to their declared defaults.
+void ResetDamageNumber();
 
 // Module end: the digit set's name goes back to empty.
 void FinalizeDamageNumber();

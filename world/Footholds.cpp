@@ -13,6 +13,12 @@ std::unique_ptr<TFootholdTree> FootholdTree;
 std::vector<std::int32_t> FootholdX1List;
 std::vector<std::int32_t> FootholdX2List;
 
+void ResetFootholds() {
+  FootholdTree.reset();
+  FootholdX1List.clear();
+  FootholdX2List.clear();
+}
+
 namespace {
 
 // A node name read as a decimal integer; layers, groups and footholds are named by numbers.

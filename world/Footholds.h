@@ -86,3 +86,5 @@ extern std::unique_ptr<TFootholdTree> FootholdTree;
 // Every foothold's X1, and every foothold's X2, of the current map, sorted ascending.
 extern std::vector<std::int32_t> FootholdX1List;
 extern std::vector<std::int32_t> FootholdX2List;
+// Returns this module's variables to their declared defaults: no tree, empty lists.
+void ResetFootholds();

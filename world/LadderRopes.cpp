@@ -5,6 +5,8 @@
 
 std::vector<TLadderRope> LadderRopeList;
 
+void ResetLadderRopes() { LadderRopeList.clear(); }
+
 void TLadderRope::Create() {
   LadderRopeList.clear();
   TXQIMGEntry* section = MapRoot ? MapRoot->GetChild("ladderRope") : nullptr;

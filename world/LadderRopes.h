@@ -23,3 +23,5 @@ struct TLadderRope {
 
 // The ladders and ropes of the map loaded last.
 extern std::vector<TLadderRope> LadderRopeList;
+// Returns this module's variable to its declared default (no ladders).
+void ResetLadderRopes();

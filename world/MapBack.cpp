@@ -16,6 +16,12 @@ bool RepositionBacks = false;
 double SaveMapRatio = 1;
 std::int32_t SaveMapReturnY = 0;
 
+void ResetMapBack() {
+  RepositionBacks = false;
+  SaveMapRatio = 1;
+  SaveMapReturnY = 0;
+}
+
 namespace {
 
 // The node's name read as a decimal integer; 0 when it is none.

@@ -48,3 +48,5 @@ extern bool RepositionBacks;
 // parallax and its vertical shift.
 extern double SaveMapRatio;          // 1, -1, -1.5 or -2
 extern std::int32_t SaveMapReturnY;  // -1600 .. 200
+// Returns this module's variables to their declared defaults.
+void ResetMapBack();

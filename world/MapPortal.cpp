@@ -9,6 +9,8 @@
 
 std::vector<TPortalInfo> PortalList;
 
+void ResetMapPortal() { PortalList.clear(); }
+
 namespace {
 
 constexpr const char* kPortalAnimation = "Map/MapHelper.img/portal/game/pv";

@@ -18,6 +18,8 @@ struct TPortalInfo {
 
 // Every portal of the map loaded last, of every type, in node order.
 extern std::vector<TPortalInfo> PortalList;
+// Returns this module's variable to its declared default (no portals).
+void ResetMapPortal();
 
 class TMapPortal : public TSpriteEx {
 public:

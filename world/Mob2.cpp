@@ -23,6 +23,12 @@ std::vector<std::string> MobImageIDs;
 std::vector<std::string> DroppedMobIDs;
 std::vector<std::string> MobDropItemIDs;
 
+void ResetMob2() {
+  MobImageIDs.clear();
+  DroppedMobIDs.clear();
+  MobDropItemIDs.clear();
+}
+
 namespace {
 
 // The archive that holds an id's image, in the order Mob, Mob001, Mob2.

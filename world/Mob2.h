@@ -28,6 +28,8 @@ extern std::vector<std::string> DroppedMobIDs;
 // The items a dying mob may throw: four currency bags and 22 consumables, filled by the first
 // CreateMapMobs and kept for the whole run.
 extern std::vector<std::string> MobDropItemIDs;
+// Returns this module's variables to their declared defaults (all three lists empty).
+void ResetMob2();
 
 
 // What the scene's actors read of the local player (LocalPlayer). Present is false while there is

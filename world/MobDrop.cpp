@@ -10,6 +10,8 @@
 
 float DropSpread = 0;
 
+void ResetMobDrop() { DropSpread = 0; }
+
 namespace {
 
 bool IsCurrencyBag(const std::string& ID) { return ID.starts_with("0900"); }

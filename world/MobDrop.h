@@ -42,6 +42,8 @@ private:
 
 // The fan position of the drop being thrown.
 extern float DropSpread;
+// Returns this module's variable to its declared default.
+void ResetMobDrop();
 
 // The item folder of an id by its value div 1000000: "Consume", "Install", "Etc", "Cash", "Special",
 // else "" (no folder).

@@ -20,6 +20,15 @@ TTexture NameTagTexture;
 bool NameTagChanged = false;
 bool ShowNameBox = true;
 
+void ResetNameTag() {
+  NameTagText.clear();
+  NameTagWidth = 0;
+  if (NameTagTexture) gfx::DestroyTexture(NameTagTexture);
+  NameTagTexture = {};
+  NameTagChanged = false;
+  ShowNameBox = true;
+}
+
 namespace {
 
 void SetTagFont() {

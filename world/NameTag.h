@@ -13,6 +13,8 @@ extern TTexture NameTagTexture;
 extern bool NameTagChanged;
 // The box shows (a label ring replaces it while one is worn).
 extern bool ShowNameBox;
+// Returns this module's variables to their declared defaults; the box's texture is destroyed.
+void ResetNameTag();
 
 class TNameTag : public TSpriteEx {
 public:

@@ -19,6 +19,12 @@ bool NpcLabelsDirty = false;
 std::int32_t NpcFontSize = 12;
 std::vector<std::string> DroppedNpcIDs;
 
+void ResetNpc() {
+  NpcLabelsDirty = false;
+  NpcFontSize = 12;
+  DroppedNpcIDs.clear();
+}
+
 namespace {
 
 std::int32_t RoundInt(double Value) { return static_cast<std::int32_t>(std::nearbyint(Value)); }

@@ -69,4 +69,6 @@ extern bool NpcLabelsDirty;
 extern std::int32_t NpcFontSize;
 // Ids placed through the NPC picker since the last map load.
 extern std::vector<std::string> DroppedNpcIDs;
+// Returns this module's variables to their declared defaults.
+void ResetNpc();
 

@@ -1243,4 +1243,41 @@ void FinalizeTolloCharacter() {
   LoadedEquipIDs.clear();
   if (AvatarTargetTexture) gfx::DestroyTexture(AvatarTargetTexture);
   AvatarTargetTexture = {};
+  ResetTolloCharacter();
+}
+
+void ResetTolloCharacter() {
+  LocalPlayer = nullptr;
+  EquippedIDs.clear();
+  LoadedEquipIDs.clear();
+  ZMapLayers.clear();
+  if (AvatarTexture) gfx::DestroyTexture(AvatarTexture);
+  AvatarTexture = {};
+  BlinkTimes = 0;
+  ExpressionApplyCount = 0;
+  PlayApplyCount = 0;
+  IsRiding = false;
+  NavelOffset = {0, 0};
+  CharacterAction.clear();
+  IsSitting = false;
+  CanSit = true;
+  BodyRelMove = {0, 0};
+  SitAction.clear();
+  SkillReady = true;
+  SkillCasting = false;
+  SkillAttack = false;
+  CurrentSkillID.clear();
+  Morphed = false;
+  if (AvatarTargetTexture) gfx::DestroyTexture(AvatarTargetTexture);
+  AvatarTargetTexture = {};
+  AvatarForm::SaveAllFrames = AvatarForm::SaveSingleFrame = AvatarForm::ChangeExpressionListBox = false;
+  AvatarForm::Frame = 0;
+  AvatarForm::AllFrames.clear();
+  AvatarForm::AllFrameIndex = -1;
+  AvatarForm::ExpressionText.clear();
+  AvatarForm::TrackBarX = AvatarForm::TrackBarY = AvatarForm::TrackBarW = AvatarForm::TrackBarH = 0;
+  AvatarForm::Label2.clear();
+  AvatarForm::ExportFolder.clear();
+  ActionPlayer::DoPlay = ActionPlayer::Playing = false;
+  ActionPlayer::SelectedAction.clear();
 }

@@ -227,6 +227,10 @@ extern std::string SelectedAction;  // the selected line of the action list, "" 
 void ExportAvatarFrame(std::int32_t WX, std::int32_t WY);
 
 
-// Module start-up and shut-down: empty item lists, default avatar state.
+// Module start-up and shut-down: empty item lists, default avatar state; shut-down ends with
+// ResetTolloCharacter.
 void InitializeTolloCharacter();
 void FinalizeTolloCharacter();
+// Returns every variable of this module to its declared default; the two avatar textures are
+// destroyed and the local player is let go (it belongs to the engine).
+void ResetTolloCharacter();

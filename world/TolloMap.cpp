@@ -303,4 +303,36 @@ void FinalizeTolloMap() {
   MapInfo.clear();
   BgmHistory.clear();
   MapNames.clear();
+  ResetTolloMap();
+}
+
+void ResetTolloMap() {
+  MapNames.clear();
+  CurrentMapID.clear();
+  LoadedMapID.clear();
+  MapRoot = nullptr;
+  MapInfo.clear();
+  BoundLeft = BoundTop = BoundRight = BoundBottom = 0;
+  BoundBottomAlt = 0;
+  DisplayOffsetY = 0;
+  ReloadMap = false;
+  MapLoaded = false;
+  PortalFading = false;
+  FadeAlpha = 0;
+  FadeStep = 0;
+  SaveMapMode = false;
+  NewArchiveLayout = false;
+  MapHasMiniMap = false;
+  MiniMapEntry = nullptr;
+  MiniMapWidth = MiniMapHeight = 0;
+  MapMobCount = 0;
+  BgmName.clear();
+  BgmHistory.clear();
+  BgmPlayer.reset();
+  BannerText.clear();
+  UIStyle = 0;
+  ShowTile = ShowObj = ShowBack = ShowFront = ShowNpc = ShowMob = ShowPortal = ShowPlayer = ShowUI = ShowMiniMap =
+      ShowNpcName = ShowNpcChat = true;
+  ShowMobName = ShowID = ShowPortalInfo = ShowMobInfo = ShowFPS = ShowFoothold = ShowBgmName = ShowScrollingBar =
+      false;
 }

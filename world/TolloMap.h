@@ -56,9 +56,13 @@ extern bool ShowTile, ShowObj, ShowBack, ShowFront, ShowNpc, ShowMob, ShowPortal
 void LoadMap(const std::string& ID);
 // Starts the music named by the map's "bgm".
 void PlayMapBgm();
-// Module start-up: sound up, dictionaries, flag defaults, banner. Shut-down: the reverse.
+// Module start-up: sound up, dictionaries, flag defaults, banner. Shut-down: the reverse, then
+// ResetTolloMap.
 void InitializeTolloMap();
 void FinalizeTolloMap();
+// Returns every variable of this module to its declared default (the music stream stops; the map's
+// nodes, owned by the archives, are only let go).
+void ResetTolloMap();
 
 // Number helpers for MapInfo values (numbers and numeric text convert; anything else gives Default).
 double MapInfoNumber(const std::string& Name, double Default = 0);

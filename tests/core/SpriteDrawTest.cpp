@@ -70,8 +70,6 @@ protected:
 };
 
 QRgb LeftRed(int x, int) { return x == 0 ? kRed : kBlue; }
-QRgb TopRed(int, int y) { return y == 0 ? kRed : kBlue; }
-QRgb CornerRed(int x, int y) { return x == 0 && y == 0 ? kRed : kBlue; }
 QRgb SolidRed(int, int) { return kRed; }
 
 // x positions of the red pixels of row y.
@@ -147,6 +145,8 @@ TEST_F(SpriteDrawTest, SpriteExTintsMirrorsRotatesAndStacksByZ) {
   EXPECT_EQ(frame.pixel(85, 11), kBlue);
 }
 
+// Where background cells go is a table in SpriteBackgroundTest (no device); the two tests below
+// check that drawing follows the walk.
 struct TileCase {
   const char* what;
   float cameraX;
@@ -173,43 +173,6 @@ TEST_F(SpriteDrawTest, HorizontalTilingCoversTheViewWithTwelveCells) {
     engine_->WorldX = c.cameraX;
     EXPECT_EQ(RedColumns(Frame(), 5), c.redColumns);
   }
-}
-
-TEST_F(SpriteDrawTest, VerticalAndFullTilingCountTheirCells) {
-  auto* v = Make<TBackgroundSprite>(Picture(10, 100, TopRed));
-  v->Width = 10;
-  v->Height = 100;
-  v->SetMapSize(1, 1);
-  v->Tiled = true;
-  v->TileMode = tmVertical;
-  v->Offset = {-5, -150};
-  engine_->VisibleHeight = 400;  // rows -1 .. 6: eight cells
-  QImage frame = Frame();
-  std::vector<int> rows;
-  for (int y = 0; y < frame.height(); ++y)
-    if (frame.pixel(7, y) == kRed) rows.push_back(y);
-  EXPECT_EQ(rows, Steps(50, 100, 8));
-
-  v->Visible = false;
-  auto* f = Make<TBackgroundSprite>(Picture(100, 100, CornerRed));
-  f->Width = 100;
-  f->Height = 100;
-  f->SetMapSize(1, 1);
-  f->Tiled = true;
-  f->TileMode = tmFull;
-  f->Offset = {-150, -150};
-  engine_->VisibleWidth = 300;  // columns -1 .. 5
-  engine_->VisibleHeight = 200;  // rows -1 .. 4
-  frame = Frame();
-  int reds = 0;
-  for (int y = 0; y < frame.height(); ++y)
-    for (int x = 0; x < frame.width(); ++x)
-      if (frame.pixel(x, y) == kRed) {
-        ++reds;
-        EXPECT_EQ((x - 50) % 100, 0);
-        EXPECT_EQ((y - 50) % 100, 0);
-      }
-  EXPECT_EQ(reds, 7 * 6);
 }
 
 TEST_F(SpriteDrawTest, CellMapsDrawOnlyTheCellsInView) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/Global.h"
+#include "core/KeyHandler.h"
 #include "core/XQIMGFile.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/TextRenderer.h"
@@ -12,12 +13,15 @@
 #include "tests/support/GuiApp.h"
 #include "tools/sample-game/SampleGame.h"
 #include "tools/xqwrite/CanvasEncoder.h"
+#include "world/ChatBalloon.h"
 #include "world/DamageNumber.h"
 #include "world/Footholds.h"
 #include "world/LadderRopes.h"
 #include "world/MapBack.h"
 #include "world/MapPortal.h"
 #include "world/Mob2.h"
+#include "world/MobDrop.h"
+#include "world/NameTag.h"
 #include "world/Npc.h"
 #include "world/TolloCharacter.h"
 #include "world/TolloMap.h"
@@ -40,6 +44,7 @@ std::string MapImgPath(const std::string& ID) { return "Map/Map" + ID.substr(0, 
 void WorldFixture::SetUp() {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   if (!GuiApp::Ensure()) GTEST_SKIP() << "another kind of Qt application is running";
+  ResetModules();
   Device = gfx::Device::CreateOffscreen(kWidth, kHeight);
   ASSERT_NE(Device, nullptr) << "no OpenGL 3.3 core context";
   GameDevice = Device.get();
@@ -47,7 +52,6 @@ void WorldFixture::SetUp() {
   Text = std::make_unique<gfx::TextRenderer>(*GameCanvas.Handle());
   Text->SetFont("Arial", 11);
   GameTextRenderer = Text.get();
-  FDisplaySize = DisplaySize;
   DisplaySize = {kWidth, kHeight};
 
   SpriteEngine = std::make_unique<TSpriteEngine>();
@@ -62,12 +66,6 @@ void WorldFixture::SetUp() {
   InitializeGlobal();
   InitializeTolloMap();
   InitializeTolloCharacter();
-  MapLoaded = false;
-  ReloadMap = false;
-  NewArchiveLayout = false;
-  SaveMapMode = false;
-  DisplayOffsetY = 0;
-  UIStyle = 0;
 }
 
 void WorldFixture::ReleaseMapState() {
@@ -86,33 +84,34 @@ void WorldFixture::ReleaseMapState() {
 
 void WorldFixture::TearDown() {
   if (!Device) return;
-  // The avatar and the name box go with the engine, their textures with them.
+  // The avatar and the name box go with the engine, their textures with them; every module then
+  // returns to its declared defaults while the device still exists.
   SpriteEngine.reset();
   for (auto& engine : LayerEngines) engine.reset();
-  ReleaseMapState();
-  FinalizeTolloCharacter();
+  // The sound output that InitializeTolloMap opened closes with the map module.
   FinalizeTolloMap();
-  FinalizeGlobal();
-  ResetArchives();
-  MapLoaded = false;
-  ReloadMap = false;
-  RepositionBacks = false;
-  BgmName.clear();
-  // What the loads of this test left in the life modules.
-  MobImageIDs.clear();
-  DroppedMobIDs.clear();
-  DroppedNpcIDs.clear();
-  MobDropItemIDs.clear();
-  MapMobCount = 0;
-  NpcLabelsDirty = false;
-  DamageSkinName.clear();
-  CurrentMapID.clear();
-  GameTextRenderer = nullptr;
+  ResetModules();
   Text.reset();
-  GameCanvas = TGameCanvas{};
-  GameDevice = nullptr;
-  DisplaySize = FDisplaySize;
   Device.reset();
+}
+
+void ResetModules() {
+  ResetTolloCharacter();
+  ResetTolloMap();
+  ResetFootholds();
+  ResetLadderRopes();
+  ResetMapPortal();
+  ResetMapBack();
+  ResetMob2();
+  ResetMobDrop();
+  ResetNpc();
+  ResetNameTag();
+  ResetDamageNumber();
+  ResetChatBalloon();
+  FinalizeXqUtils();
+  ResetSprites();
+  ResetKeyHandler();
+  ResetGlobal();
 }
 
 xqwrite::ArchiveWriter& WorldFixture::Writer(const std::string& Name) { return FWriters[Name]; }

@@ -32,8 +32,6 @@ protected:
     WorldFixture::SetUp();
     if (IsSkipped()) return;
     OpenSampleGame();
-    PortalFading = false;
-    FadeAlpha = FadeStep = 0;
     CurrentMapID = sample_game::FieldMapId;
     GameKeyboard = &Keys;
     // The first load: the map, its life, the avatar, the name box, one move. Dropping life seeds
@@ -42,15 +40,6 @@ protected:
     RandomSeed(7);
     ASSERT_NE(LocalPlayer, nullptr);
     P = LocalPlayer;
-  }
-
-  void TearDown() override {
-    GameKeyboard = nullptr;
-    SetTickCountSource({});
-    PortalFading = false;
-    FadeAlpha = FadeStep = 0;
-    ShowNameBox = true;
-    WorldFixture::TearDown();
   }
 
   // Frame steps as the frame loop runs them: a requested load, the main engine, the keyboard.

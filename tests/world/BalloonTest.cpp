@@ -53,11 +53,6 @@ protected:
     SpriteEngine->WorldY = 0;
   }
 
-  void TearDown() override {
-    ChatRingAnchorSource = nullptr;
-    WorldFixture::TearDown();
-  }
-
   template <class T = TChatBalloon>
   T* NewBalloon(std::int32_t StyleNo, const std::string& Directory = "") {
     T* b = NewSprite<T>(SpriteEngine.get());

@@ -27,13 +27,6 @@ protected:
     UseDamageSkin = false;
     TDamageNumber::Load(DamageSkinName);
   }
-
-  void TearDown() override {
-    DamageSkinName.clear();
-    UseDamageSkin = false;
-    NewArchiveLayout = false;
-    WorldFixture::TearDown();
-  }
 };
 
 TEST_F(DamageNumberTest, DigitSetsAreFoundByModeAndLoaded) {

@@ -27,11 +27,6 @@ protected:
     LoadMap(sample_game::FieldMapId);
   }
 
-  void TearDown() override {
-    SetTickCountSource({});
-    WorldFixture::TearDown();
-  }
-
   static std::vector<TMobDrop*> Drops() {
     std::vector<TMobDrop*> found;
     for (std::int32_t i = 0; i < SpriteEngine->Count(); ++i)

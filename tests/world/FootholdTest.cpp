@@ -21,7 +21,7 @@ namespace {
 // Builds a tree of footholds directly; ids count from 1 in insertion order.
 class FootholdSearchTest : public ::testing::Test {
 protected:
-  void TearDown() override { FootholdTree.reset(); }
+  void TearDown() override { ResetFootholds(); }
 
   TFoothold* Add(int x1, int y1, int x2, int y2) {
     auto f = std::make_unique<TFoothold>(TPoint{x1, y1}, TPoint{x2, y2}, static_cast<std::int32_t>(tree_.FHs.size()) + 1);
@@ -127,8 +127,8 @@ TEST_F(FootholdSearchTest, WallsAreFoundOnlyInTheirDrawingDirection) {
 class FootholdReadTest : public ::testing::Test {
 protected:
   void TearDown() override {
-    MapRoot = nullptr;
-    FootholdTree.reset();
+    ResetTolloMap();
+    ResetFootholds();
   }
 
   void Load(const xqwrite::ImgNode& root) {

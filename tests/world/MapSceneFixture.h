@@ -57,24 +57,8 @@ protected:
   }
 
   void TearDown() override {
-    SpriteEngine.reset();
-    for (auto& e : LayerEngines) e.reset();
-    for (auto& [entry, texture] : MapTextures)
-      if (texture) gfx::DestroyTexture(texture);
-    MapTextures.clear();
-    MapImageEntries.clear();
-    MapInfo.clear();
-    MapRoot = nullptr;
-    ResetArchives();
-    RepositionBacks = false;
-    SaveMapMode = false;
-    SaveMapRatio = 1;
-    SaveMapReturnY = 0;
-    CameraDeltaX = CameraDeltaY = 0;
-    DisplayOffsetY = 0;
-    BoundTop = BoundBottom = BoundBottomAlt = 0;
-    ShowTile = ShowObj = true;
-    DisplaySize = {1024, 768};
+    // The engines and the map textures go while the device exists.
+    worldtest::ResetModules();
     device_.reset();
   }
 

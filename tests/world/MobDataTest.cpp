@@ -34,16 +34,6 @@ protected:
     SetTickCountSource([] { return 777u; });
   }
 
-  void TearDown() override {
-    MobImageIDs.clear();
-    DroppedMobIDs.clear();
-    MobDropItemIDs.clear();
-    MapMobCount = 0;
-    CurrentMapID.clear();
-    SetTickCountSource({});
-    WorldFixture::TearDown();
-  }
-
   // A map whose ground runs flat from x = -1000 to 1000 at y = 0; Extra adds to it.
   void AddGroundMap(const std::string& id, const std::function<void(ImgNode&)>& extra = {}) {
     ImgNode map;

@@ -34,16 +34,6 @@ protected:
     LoadMap(sample_game::FieldMapId);
   }
 
-  void TearDown() override {
-    MobImageIDs.clear();
-    DroppedMobIDs.clear();
-    MobDropItemIDs.clear();
-    MapMobCount = 0;
-    DamageSkinName.clear();
-    SetTickCountSource({});
-    WorldFixture::TearDown();
-  }
-
   static TMob* MobWithId(const std::string& id) {
     for (TMob* mob : SpritesOf<TMob>())
       if (mob->InfoID == id) return mob;

@@ -21,8 +21,8 @@ using worldtest::SolidCanvas;
 class LadderTest : public ::testing::Test {
 protected:
   void TearDown() override {
-    LadderRopeList.clear();
-    MapRoot = nullptr;
+    ResetLadderRopes();
+    ResetTolloMap();
   }
 };
 
