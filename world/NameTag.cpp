@@ -27,6 +27,7 @@ void ResetNameTag() {
   NameTagTexture = {};
   NameTagChanged = false;
   ShowNameBox = true;
+  ResetNameTags();
 }
 
 namespace {

@@ -21,9 +21,12 @@
 #include "world/MapPortal.h"
 #include "world/Mob2.h"
 #include "world/MobDrop.h"
+#include "world/MobInfo.h"
 #include "world/NameTag.h"
 #include "world/Npc.h"
+#include "world/Skill.h"
 #include "world/TolloCharacter.h"
+#include "world/TolloEffect.h"
 #include "world/TolloMap.h"
 
 namespace worldtest {
@@ -108,6 +111,9 @@ void ResetModules() {
   ResetNameTag();
   ResetDamageNumber();
   ResetChatBalloon();
+  FinalizeSkill();
+  FinalizeMobInfo();
+  FinalizeTolloEffect();
   FinalizeXqUtils();
   ResetSprites();
   ResetKeyHandler();
