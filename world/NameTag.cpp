@@ -58,7 +58,12 @@ void TNameTag::Create(const std::string& Name) {
 
 void TNameTag::DoMove(float MoveCount) {
   TSpriteEx::DoMove(MoveCount);
-  if (NameTagChanged) RenderNameBox();
+  // Only the step acts on the flag, so only the step clears it: a frame drawn without a step must
+  // not lose a new name.
+  if (NameTagChanged) {
+    RenderNameBox();
+    NameTagChanged = false;
+  }
   if (!LocalPlayer) return;
   SetX(LocalPlayer->X());
   SetY(LocalPlayer->Y());
@@ -75,5 +80,4 @@ void TNameTag::DoDraw() {
                            static_cast<std::int32_t>(std::nearbyint(engine->WorldY));
     engine->Canvas.Draw(NameTagTexture, static_cast<float>(x), static_cast<float>(y), 1);
   }
-  NameTagChanged = false;
 }

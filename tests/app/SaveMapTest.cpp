@@ -38,11 +38,12 @@ TEST(SaveMapNameTest, NamesFollowTheRulesAndStayOneFileName) {
       {"<x>", "(x)"},
       {"Town (East Gate)", "Town (Eas"},
       {"Town) East Gate", "Town) East Gate"},
-      // Path separators and control characters never reach the file system.
-      {"../../etc/passwd", ".._.._etc_passwd"},
+      // Path separators, ".." and control characters never reach the file system.
+      {"../../etc/passwd", "______etc_passwd"},
       {"a\\b", "a_b"},
       {"Line\nBreak\tTab\x7f", "Line_Break_Tab_"},
-      {"<../x>", "(.._x)"},
+      {"<../x>", "(___x)"},
+      {"Wait... what", "Wait__. what"},
       // The cut counts characters, not bytes.
       {"\xC3\x9C" "ber (Nord) Weg", "\xC3\x9C" "ber (Nor"},
   };
@@ -52,6 +53,9 @@ TEST(SaveMapNameTest, NamesFollowTheRulesAndStayOneFileName) {
   }
   EXPECT_EQ(SavedMapFileName("100000000", "Meadow Field"), "100000000-Meadow Field.png");
   EXPECT_EQ(SavedMapFileName("100000000", ""), "100000000-.png");
+  // The id can come from a map's info/link text: it is cleaned as the name is.
+  EXPECT_EQ(SavedMapFileName("../../tmp/x", "Field"), "______tmp_x-Field.png");
+  EXPECT_EQ(SavedMapFileName("/abs\\..\nid", ""), "_abs____id-.png");
 
   EXPECT_EQ(ReplaceChars("<>", "()", "<a><b>"), QStringLiteral("(a)(b)"));
   EXPECT_THROW(ReplaceChars("<>", "(", "x"), std::exception);
@@ -163,6 +167,18 @@ TEST_F(SaveMapTest, SavesTheWholeFieldMapBesideTheProgramAndRestoresTheDisplay) 
   ShowFront = true;
   ASSERT_EQ(again, expected.string());
   EXPECT_LT(OpaqueShare(QImage(QString::fromStdString(again))), withBack);
+}
+
+TEST_F(SaveMapTest, AnIdFromGameDataWritesOnlyIntoTheOutputFolder) {
+  // A map entered from the list whose info/link text tried to leave the folder.
+  const std::string savedId = LoadedMapID;
+  LoadedMapID = "../../x";
+  const std::string written = dialog->Button1Click();
+  LoadedMapID = savedId;
+  ASSERT_FALSE(written.empty()) << (messages.errors.empty() ? "" : messages.errors.front());
+  EXPECT_EQ(fs::path(written).parent_path(), output.Path());
+  EXPECT_EQ(fs::path(written).filename().string().rfind("______x-", 0), 0u) << written;
+  EXPECT_TRUE(fs::exists(written));
 }
 
 TEST_F(SaveMapTest, AMapLargerThanTheDeviceCanHoldIsRefused) {
