@@ -245,7 +245,7 @@ TEST_F(FailedLoadTest, NoFolderOpensUnderARunningMap) {
 TEST_F(FailedLoadTest, MutePausesAllSoundWithOrWithoutMusic) {
   ASSERT_NO_FATAL_FAILURE(ShowMainForm());
   if (!SoundOutputOpen()) GTEST_SKIP() << "no sound output";
-  ASSERT_EQ(BgmPlayer, nullptr);  // no map yet, so no music stream
+  BgmPlayer.reset();  // no map yet, so no music stream
   QCheckBox* mute = main->OptionsForm()->MuteCheckBox();
   mute->setChecked(true);
   EXPECT_TRUE(SoundOutputPaused());

@@ -181,6 +181,30 @@ TEST_F(SaveMapTest, AnIdFromGameDataWritesOnlyIntoTheOutputFolder) {
   EXPECT_TRUE(fs::exists(written));
 }
 
+TEST_F(SaveMapTest, ThroughThePortalTheHollowIsSavedWithItsSkyAtTheTop) {
+  // The field's west portal leads to the hollow: a portal load, as the frame step serves it.
+  CurrentMapID = sample_game::HollowMapId;
+  ReloadMap = true;
+  main->FrameLoop().Step();
+  ASSERT_FALSE(ReloadMap);
+  ASSERT_EQ(MapInfoText("bgm"), "Bgm01/Hollow");
+  for (int i = 0; i < 5; ++i) main->FrameLoop().Step();
+  const std::string written = dialog->Button1Click();
+  ASSERT_FALSE(written.empty()) << (messages.errors.empty() ? "" : messages.errors.front());
+  const QImage picture = QImage(QString::fromStdString(written)).convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(picture.height(), BoundBottom - BoundTop);
+  // The top rows show the sky (blue at least as strong as red: sky and clouds), as the live view
+  // at the top of the map does, not the hollow's earth backdrop (brown) that lies behind it.
+  for (int y : {0, 1, 8, 40, 79, 100}) {
+    int sky = 0;
+    for (int x = 0; x < picture.width(); ++x) sky += qBlue(picture.pixel(x, y)) >= qRed(picture.pixel(x, y));
+    EXPECT_EQ(sky, picture.width()) << "row " << y;
+  }
+  // Further down the earth is there, below the ground.
+  const QRgb earth = picture.pixel(picture.width() / 2, picture.height() - 10);
+  EXPECT_GT(qRed(earth), qBlue(earth));
+}
+
 TEST_F(SaveMapTest, AMapLargerThanTheDeviceCanHoldIsRefused) {
   const int savedRight = BoundRight;
   BoundRight = BoundLeft + gfx::MaxTextureSize() + 1;
