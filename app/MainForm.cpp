@@ -615,8 +615,9 @@ void TMainForm::ChooseMap(const std::string& RowText) {
   FChosenMapID = id;
   // The row's own id first: when its .img cannot be read, LOAD MAP then reports that map, not the
   // one chosen before.
-  ::CurrentMapID = id;
+  ::CurrentMapID = FChosenLinkTarget = id;
   ::CurrentMapID = ResolveMapLink(FArchives, FSettings, id);
+  FChosenLinkTarget = ::CurrentMapID;
   FImage1->clear();
   ::MiniMapWidth = 0;
   ::MiniMapHeight = 0;
@@ -652,7 +653,7 @@ void TMainForm::LoadCurrentMap() {
     if (failure) {
       FFrameTimer->SetEnabled(wasRunning);
       std::string map = "Map " + ::CurrentMapID;
-      if (!FChosenMapID.empty() && FChosenMapID != ::CurrentMapID)
+      if (::CurrentMapID == FChosenLinkTarget && FChosenMapID != ::CurrentMapID)
         map = "Map " + FChosenMapID + " (its info/link names map " + ::CurrentMapID + ")";
       FServices.Messages->Error(this, map + " could not be loaded:\n" + *failure);
       return;

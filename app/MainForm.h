@@ -236,6 +236,7 @@ private:
   bool FFirstLoadDone = false;
   // The id of the row last chosen in the map list (CurrentMapID is its info/link target, if any).
   std::string FChosenMapID;
+  std::string FChosenLinkTarget;
   bool FFullScreen = false;
   bool FDragging = false;
   QPoint FPressPoint;
