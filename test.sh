@@ -11,6 +11,18 @@ export QT_QPA_PLATFORM=xcb
 xvfb-run -a -s "-screen 0 1600x1200x24" \
   ctest --test-dir build --output-on-failure -j "$(nproc)"
 
+# The same suite under AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of its own.
+# Any undefined behaviour stops the test; leaks are reported for our code, and the leaks of
+# third-party libraries that the program cannot free are listed, with reasons, in scripts/lsan.supp.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRACKENMOOR_WERROR=ON \
+  -DBRACKENMOOR_SANITIZE=ON >/dev/null
+cmake --build build-asan
+ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:detect_stack_use_after_return=1 \
+LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0" \
+UBSAN_OPTIONS=print_stacktrace=1 \
+  xvfb-run -a -s "-screen 0 1600x1200x24" \
+  ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+
 # Fuzz smoke runs: clang with address and undefined-behaviour sanitizers.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBRACKENMOOR_FUZZ=ON >/dev/null

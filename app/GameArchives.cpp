@@ -120,15 +120,23 @@ constexpr const char* kKoreanSnail = "\xEB\x8B\xAC\xED\x8C\xBD\xEC\x9D\xB4";
 fs::path FindFileNoCase(const fs::path& Folder, const std::string& Name) {
   std::error_code ec;
   const fs::path exact = Folder / Name;
-  if (fs::is_regular_file(exact, ec)) return exact;
+  // Any entry of that name counts, whatever it is: opening it then says what is wrong with it (a
+  // directory, a FIFO, a symlink loop, no permission) instead of "could not be found".
+  if (fs::symlink_status(exact, ec).type() != fs::file_type::not_found && !ec) return exact;
   const std::string wanted = LowerAscii(Name);
   fs::path found;
+  bool foundRegular = false;
   for (fs::directory_iterator it(Folder, ec), end; !ec && it != end; it.increment(ec)) {
     if (LowerAscii(it->path().filename().string()) != wanted) continue;
     std::error_code typeError;
-    if (!it->is_regular_file(typeError)) continue;
-    // Several names differing only in case: take the first in name order, so the choice is stable.
-    if (found.empty() || it->path().filename() < found.filename()) found = it->path();
+    const bool regular = it->is_regular_file(typeError);
+    // Several names differing only in case: a regular file first, then the first in name order, so
+    // the choice is stable.
+    if (found.empty() || (regular && !foundRegular) ||
+        (regular == foundRegular && it->path().filename() < found.filename())) {
+      found = it->path();
+      foundRegular = regular;
+    }
   }
   return found;
 }
@@ -145,7 +153,8 @@ TFolderSettings OpenGameArchives(const fs::path& Folder, TGameArchives& Archives
         if (info.Optional) continue;
         throw BrackenmoorError("The archive " + fileName + " could not be found in " + Folder.string());
       }
-      auto archive = std::make_unique<TXQArchive>(path.string());
+      // Known by its own name whatever the spelling on disk: node paths start with it.
+      auto archive = std::make_unique<TXQArchive>(path.string(), false, fileName);
       TXQArchive& opened = *archive;
       Archives.Put(info.Name, std::move(archive));
       const std::string name = info.Name;

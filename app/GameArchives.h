@@ -75,15 +75,17 @@ struct TFolderSettings {
 // The map names by 9-digit id, of the map module's type (TMapNameRec, MapNames).
 using TMapNameDict = std::remove_cvref_t<decltype(MapNames)>;
 
-// The file Folder/Name in the folder, its name compared without regard to letter case (an exact
-// match wins); empty when there is none.
+// The entry Folder/Name in the folder, its name compared without regard to letter case (an exact
+// match wins, then a regular file); empty when there is none. An entry that is no readable file is
+// found all the same, so that opening it reports what it is.
 std::filesystem::path FindFileNoCase(const std::filesystem::path& Folder, const std::string& Name);
 
 // The folder holds a "String.xq" (any letter case).
 bool IsGameFolder(const std::filesystem::path& Folder);
 
 // Opens the archives of Folder into Archives (which must be empty) in GameArchiveOrder, the optional
-// ones only when their file exists, and takes the layout, UI style and language decisions. A
+// ones only when their file exists, and takes the layout, UI style and language decisions. Each
+// archive is known by its canonical name ("Map.xq"), whatever the letter case on disk. A
 // required archive that is missing or unreadable stops the opening with BrackenmoorError; Archives
 // is then left empty (Clear).
 TFolderSettings OpenGameArchives(const std::filesystem::path& Folder, TGameArchives& Archives);

@@ -618,6 +618,8 @@ std::vector<std::string> TMainForm::ShownMapRows() const {
 void TMainForm::ApplySearch() { FillMapList(FilterMapList(FMapRows, FSearchMapEdit->text().toStdString())); }
 
 bool TMainForm::OpenGameFolder(const std::string& Folder) {
+  // After the first map load only maps change: sprites and the map refer into the open archives.
+  if (FFirstLoadDone) return false;
   // The old folder goes first: list, archives and decisions.
   FMapRows.clear();
   FillMapList({});
@@ -675,7 +677,12 @@ bool TMainForm::OpenGameFolder(const std::string& Folder) {
 
 void TMainForm::ChooseMap(const std::string& RowText) {
   const std::string id = RowText.substr(0, 9);
+  FChosenMapID = id;
+  // The row's own id first: when its .img cannot be read, LOAD MAP then reports that map, not the
+  // one chosen before.
+  ::CurrentMapID = FChosenLinkTarget = id;
   ::CurrentMapID = ResolveMapLink(FArchives, FSettings, id);
+  FChosenLinkTarget = ::CurrentMapID;
   FImage1->clear();
   ::MiniMapWidth = 0;
   ::MiniMapHeight = 0;
@@ -695,8 +702,28 @@ void TMainForm::ChooseMap(const std::string& RowText) {
 
 void TMainForm::LoadCurrentMap() {
   if (::CurrentMapID.empty()) return;
+  // A load that fails leaves the frame timer as it was: the running scene goes on running (or, when
+  // the damage showed only after the old scene was cleared, what was built of the new one).
+  const bool wasRunning = FFrameTimer->Enabled();
   FFrameTimer->SetEnabled(false);
-  if (FHooks.LoadMap) FHooks.LoadMap(::CurrentMapID);
+  if (FHooks.LoadMap) {
+    std::optional<std::string> failure;
+    try {
+      FHooks.LoadMap(::CurrentMapID);
+    } catch (const std::exception& e) {
+      failure = e.what();
+    } catch (...) {
+      failure = "Unknown error";
+    }
+    if (failure) {
+      FFrameTimer->SetEnabled(wasRunning);
+      std::string map = "Map " + ::CurrentMapID;
+      if (::CurrentMapID == FChosenLinkTarget && FChosenMapID != ::CurrentMapID)
+        map = "Map " + FChosenMapID + " (its info/link names map " + ::CurrentMapID + ")";
+      FServices.Messages->Error(this, map + " could not be loaded:\n" + *failure);
+      return;
+    }
+  }
   const TCameraPoint spawn = FHooks.SpawnPoint ? FHooks.SpawnPoint().value_or(TCameraPoint{}) : TCameraPoint{};
   if (FHooks.PlaceAvatar) FHooks.PlaceAvatar(spawn);
   TSceneHooks& scene = FFrameLoop->Hooks();
@@ -721,6 +748,8 @@ void TMainForm::LoadCurrentMap() {
     for (const char* caption : {"Skill", "Damage Skin"}) ToolButton(QString::fromLatin1(caption))->setEnabled(true);
     FOpenKZFolder->setEnabled(false);
     SetEditionEnabled(false);
+    // The dialog is modeless and may still be open: it opens no folder from now on.
+    FSelectFolderForm->SetLocked(true);
   }
   const TSceneDisplay* display = scene.Display ? scene.Display() : nullptr;
   if (display && display->UIStyle == 3 && display->ShowUI) FRenderForm->setCursor(Qt::BlankCursor);

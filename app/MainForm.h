@@ -128,11 +128,14 @@ public:
   std::vector<std::string> ShownMapRows() const;
 
   // Opens a checked game folder (the "Select Folder" dialog's hand-over). False when an archive
-  // could not be opened; the error has then been shown and no archive stays open.
+  // could not be opened (the error has then been shown and no archive stays open), and after the
+  // first map load, when nothing changes.
   bool OpenGameFolder(const std::string& Folder);
 
   // Map choice and loading.
   void ChooseMap(const std::string& RowText);
+  // LOAD MAP. A map that fails to load is reported with its id and the place of the failure; the
+  // frame timer then stays as it was.
   void LoadCurrentMap();
   // The map module's state of the chosen and the loaded map.
   const std::string& CurrentMapID() const { return ::CurrentMapID; }
@@ -236,6 +239,9 @@ private:
   TSize FMonitorSize;
   bool FSetUpDone = false;
   bool FFirstLoadDone = false;
+  // The id of the row last chosen in the map list (CurrentMapID is its info/link target, if any).
+  std::string FChosenMapID;
+  std::string FChosenLinkTarget;
   bool FFullScreen = false;
   bool FDragging = false;
   QPoint FPressPoint;

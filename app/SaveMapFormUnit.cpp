@@ -83,12 +83,26 @@ QString ReplaceChars(const QString& OldChars, const QString& NewChars, QString T
   return Text;
 }
 
+namespace {
+
+// Text from game data made safe as a piece of one file name in the program's folder: path
+// separators, control characters and ".." become "_".
+QString CleanNamePart(QString Name) {
+  for (QChar& c : Name) {
+    if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control) c = u'_';
+  }
+  while (Name.contains(QStringLiteral(".."))) Name.replace(QStringLiteral(".."), QStringLiteral("__"));
+  return Name;
+}
+
+}  // namespace
+
+std::string SavedMapID(const std::string& MapID) { return CleanNamePart(QString::fromStdString(MapID)).toStdString(); }
+
 std::string SavedMapName(const std::string& MapName) {
   QString name = ReplaceChars(QStringLiteral("<>"), QStringLiteral("()"), QString::fromStdString(MapName));
   // The name comes from game data and must stay one file name in the program's folder.
-  for (QChar& c : name) {
-    if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control) c = u'_';
-  }
+  name = CleanNamePart(name);
   if (name.contains(u'(')) {
     qsizetype cut = std::min<qsizetype>(kNameCut, name.size());
     // Never split a character made of two UTF-16 units.
@@ -99,7 +113,7 @@ std::string SavedMapName(const std::string& MapName) {
 }
 
 std::string SavedMapFileName(const std::string& MapID, const std::string& MapName) {
-  return MapID + "-" + SavedMapName(MapName) + ".png";
+  return SavedMapID(MapID) + "-" + SavedMapName(MapName) + ".png";
 }
 
 TSaveMapForm::TSaveMapForm(IMessageBoxes& Messages, QWidget* Parent) : QDialog(Parent), FMessages(Messages) {
@@ -181,7 +195,7 @@ std::string TSaveMapForm::Button1Click() {
   gfx::Texture texture = gfx::CreateTexture(w, h, gfx::TextureKind::RenderTarget);
   const auto named = MapNames.find(LoadedMapID);
   const std::string shownName =
-      LoadedMapID + "-" + SavedMapName(named == MapNames.end() ? std::string() : named->second.MapName);
+      SavedMapID(LoadedMapID) + "-" + SavedMapName(named == MapNames.end() ? std::string() : named->second.MapName);
   bool made = false;
   bool written = false;
   std::string path;

@@ -17,10 +17,12 @@ class QPushButton;
 QString ReplaceChars(const QString& OldChars, const QString& NewChars, QString Text);
 
 // The map-name part of the saved file's name: "<" and ">" become "(" and ")", and the name is cut to
-// its first 9 characters when it then holds "(". Path separators ("/", "\") and control characters
-// become "_", so that the name stays one file name. UTF-8 in and out.
+// its first 9 characters when it then holds "(". Path separators ("/", "\"), control characters and
+// ".." become "_", so that the name stays one file name. UTF-8 in and out.
 std::string SavedMapName(const std::string& MapName);
-// "<MapID>-<SavedMapName(MapName)>.png".
+// The map-id part (the id can come from a map's info/link text): cleaned as the name is.
+std::string SavedMapID(const std::string& MapID);
+// "<SavedMapID(MapID)>-<SavedMapName(MapName)>.png".
 std::string SavedMapFileName(const std::string& MapID, const std::string& MapName);
 
 class TSaveMapForm : public QDialog {

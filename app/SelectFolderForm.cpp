@@ -82,13 +82,22 @@ void TSelectFolderForm::FillGrid() {
 }
 
 void TSelectFolderForm::SelectWithBrowser() {
+  if (FLocked) return;
   const auto chosen = FBrowser.Browse(this, FBrowseDirectory);
   if (!chosen) return;
   FBrowseDirectory = *chosen;
   OpenFolder(*chosen);
 }
 
+void TSelectFolderForm::SetLocked(bool Locked) {
+  FLocked = Locked;
+  FSelectButton->setEnabled(!Locked);
+  FGrid->setEnabled(!Locked);
+  if (Locked) close();
+}
+
 bool TSelectFolderForm::OpenFolder(const std::string& Folder) {
+  if (FLocked) return false;
   if (!IsGameFolder(Folder)) {
     FMessages.Information(this, "Wrong folder, XQ file could not be found");
     return false;

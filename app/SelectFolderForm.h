@@ -26,8 +26,11 @@ public:
   std::function<void(const std::string& Folder)> OnOpenFolder;
 
   // The folder must hold "String.xq"; otherwise a message and nothing else. Returns whether the
-  // folder was handed on.
+  // folder was handed on. A locked dialog opens nothing.
   bool OpenFolder(const std::string& Folder);
+  // Locked (after the first map load): the dialog closes and its buttons open no folder any more.
+  void SetLocked(bool Locked);
+  bool Locked() const { return FLocked; }
   // "Select Folder": the browser, then OpenFolder with its answer.
   void SelectWithBrowser();
   // Reloads the list from the file and fills the grid (done at every show).
@@ -49,4 +52,5 @@ private:
   std::string FBrowseDirectory;
   QTableWidget* FGrid = nullptr;
   QPushButton* FSelectButton = nullptr;
+  bool FLocked = false;
 };

@@ -6,6 +6,7 @@
 #include "core/Global.h"
 #include "core/PNGTolloCanvasEx.h"
 #include "core/XQIMGFile.h"
+#include "platform/sound/SoundOutput.h"
 #include "world/ChatBalloon.h"
 #include "world/Footholds.h"
 #include "world/MapBack.h"
@@ -58,11 +59,17 @@ void ConnectWorld(TShellHooks& Shell, TSceneHooks& Scene) {
     return Canvas && Canvas->Canvas() ? Canvas->Canvas()->DumpBmp() : QImage();
   };
   Shell.SetMusicMuted = [](bool Muted) {
-    if (!BgmPlayer) return;
+    // The whole sound output pauses and resumes, also while no music stream exists yet.
     if (Muted) {
-      BgmPlayer->Mute();
+      if (BgmPlayer)
+        BgmPlayer->Mute();
+      else
+        PauseSoundOutput();
     } else {
-      BgmPlayer->ReStart();
+      if (BgmPlayer)
+        BgmPlayer->ReStart();
+      else
+        ResumeSoundOutput();
     }
   };
 

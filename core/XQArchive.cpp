@@ -20,6 +20,13 @@ TXQArchive::TXQArchive(const std::string& Filename, bool LoadToMem)
   ReadHeader();
 }
 
+TXQArchive::TXQArchive(const std::string& Filename, bool LoadToMem, const std::string& Name)
+    : FReader(std::make_unique<TXQReader>(Filename, LoadToMem)), FName(BaseName(Name)) {
+  FRoot = std::make_unique<TXQDirectory>(FName, 0, 0, 0, nullptr);
+  FRoot->SetArchive(this);
+  ReadHeader();
+}
+
 TXQArchive::TXQArchive(const std::string& Name, std::vector<std::uint8_t> Bytes)
     : FReader(std::make_unique<TXQReader>(Name, std::move(Bytes))), FName(BaseName(Name)) {
   FRoot = std::make_unique<TXQDirectory>(FName, 0, 0, 0, nullptr);
@@ -139,8 +146,19 @@ TXQIMGFile* TXQArchive::GetImgFile(const std::string& Path) {
 TXQIMGFile* TXQArchive::ParseFile(TXQFile& F) {
   if (F.IMGFile()) return F.IMGFile();
   try {
-    FReader->LoadCache(static_cast<std::int64_t>(F.Offset()), F.Size());
-    F.SetIMGFile(std::make_unique<TXQIMGFile>(*FReader, F));
+    try {
+      FReader->LoadCache(static_cast<std::int64_t>(F.Offset()), F.Size());
+    } catch (BrackenmoorError& e) {
+      // The file's bytes could not be read: the place is where they should start.
+      e.SetPlace(FName, F.GetPath(), static_cast<std::int64_t>(F.Offset()));
+      throw;
+    }
+    try {
+      F.SetIMGFile(std::make_unique<TXQIMGFile>(*FReader, F));
+    } catch (BrackenmoorError& e) {
+      e.SetPlace(FName, F.GetPath(), FReader->Position());
+      throw;
+    }
   } catch (...) {
     FReader->ClearCache();
     throw;

@@ -13,6 +13,10 @@ class TXQArchive {
 public:
   // Opens the archive file read-only (LoadToMem: read it whole into memory) and reads its tree.
   TXQArchive(const std::string& Filename, bool LoadToMem = false);
+  // Opens Filename but knows the archive by Name (its canonical file name, such as "Map.xq", when
+  // the file on disk is spelt in another letter case): the root directory and every node path
+  // start with Name.
+  TXQArchive(const std::string& Filename, bool LoadToMem, const std::string& Name);
   // An archive over bytes in memory, named Name.
   TXQArchive(const std::string& Name, std::vector<std::uint8_t> Bytes);
   ~TXQArchive();
@@ -30,7 +34,8 @@ public:
 
   // The parsed .img at a slash path below the root (exact letter case), or none.
   TXQIMGFile* GetImgFile(const std::string& Path);
-  // Parses F at the first call and keeps the result on F. A failed parse leaves F unparsed.
+  // Parses F at the first call and keeps the result on F. A failed parse leaves F unparsed; its
+  // BrackenmoorError then names this archive, F's path and the offset where reading stopped.
   TXQIMGFile* ParseFile(TXQFile& F);
 
   // The version whose encoded byte is E (the smallest of 100..500), or -1.

@@ -1,5 +1,6 @@
 #include "core/XQIMGFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -416,7 +417,7 @@ TXQIMGEntry* FallbackEntry() { return LookUp(FallbackEntryPath, false); }
 class TXQIMGParser {
 public:
   TXQIMGParser(TXQReader& Reader, const TXQFile& File)
-      : R(Reader), FBase(static_cast<std::int64_t>(File.Offset())), FFile(File) {}
+      : R(Reader), FBase(static_cast<std::int64_t>(File.Offset())), FEnd(FBase + File.Size()), FFile(File) {}
 
   // One extended object into Node; End is where the enclosing tag-9 property ends (0 for none).
   void ReadExtended(TXQIMGEntry& Node, std::int64_t End, int Depth) {
@@ -472,10 +473,11 @@ private:
     return R.ReadDecodedStringAtOffsetAndReset(FBase + r);
   }
 
-  // Room for n children when the stream can hold them (each takes at least MinBytes bytes).
+  // Room for n children when this .img's remaining bytes can hold them (each takes at least
+  // MinBytes bytes); a malformed count never reserves for the rest of the archive.
   void ReserveChildren(TXQIMGEntry& Node, std::int32_t n, std::int64_t MinBytes) {
     if (n <= 0) return;
-    const std::int64_t room = (R.Size() - R.Position()) / MinBytes;
+    const std::int64_t room = (std::min(FEnd, R.Size()) - R.Position()) / MinBytes;
     Node.FChildren.reserve(static_cast<std::size_t>(std::min<std::int64_t>(n, std::max<std::int64_t>(room, 0))));
   }
 
@@ -530,7 +532,7 @@ private:
         else if (form == 1)
           e.FText = ReadOutOfLine();
         else
-          throw BrackenmoorError("Unknown iMarker: " + std::to_string(form));
+          throw BrackenmoorError("Unknown iMarker: " + std::to_string(form), R.Position() - 1);
         e.FType = tdtString;
         e.FAssigned = true;
         break;
@@ -550,7 +552,8 @@ private:
         break;
       default:
         throw BrackenmoorError("Unknown VARENUM: " + std::to_string(tag) + " at offset " +
-                               std::to_string(R.Position()));
+                                   std::to_string(R.Position()),
+                               R.Position());
     }
     Parent.AddChild(std::move(node));
   }
@@ -597,6 +600,7 @@ private:
 
   TXQReader& R;
   std::int64_t FBase;
+  std::int64_t FEnd;  // where this .img's bytes end in the archive
   const TXQFile& FFile;
 };
 

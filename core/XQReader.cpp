@@ -99,7 +99,9 @@ std::int64_t TMemoryStream::Seek(std::int64_t Offset, TSeekOrigin Origin) {
 }
 
 TFileStream::TFileStream(const std::string& FileName) {
-  FHandle = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a FIFO in place of an archive is refused below instead of waiting for a
+  // writer; reads of a regular file are not affected.
+  FHandle = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (FHandle < 0) throw BrackenmoorError("Cannot open file \"" + FileName + "\": " + std::strerror(errno));
   struct stat st {};
   if (::fstat(FHandle, &st) != 0 || !S_ISREG(st.st_mode)) {

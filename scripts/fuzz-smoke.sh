@@ -6,6 +6,8 @@ build=$1; fuzzbuild=$2; seconds=$3
 seeds=$(mktemp -d)
 trap 'rm -rf "$seeds"' EXIT
 "$build/tools/xqwrite/xq-seeds" "$seeds"
+# The sample game's archives: whole, well-formed folders of every kind of node.
+cp "$build"/sample-game/*.xq "$seeds/corpus/"
 for target in "$fuzzbuild"/fuzz/fuzz_*; do
   [ -x "$target" ] || continue
   name=$(basename "$target")

@@ -10,6 +10,7 @@
 #include "world/TolloMap.h"
 
 std::unique_ptr<TFootholdTree> FootholdTree;
+std::uint32_t FootholdGeneration = 0;
 std::vector<std::int32_t> FootholdX1List;
 std::vector<std::int32_t> FootholdX2List;
 
@@ -42,6 +43,7 @@ TFootholdTree::~TFootholdTree() {
 }
 
 void TFootholdTree::CreateFHs() {
+  ++FootholdGeneration;
   if (FootholdTree) {
     FootholdTree->FHs.clear();
     FootholdX1List.clear();

@@ -81,6 +81,10 @@ public:
 // Found no ground below: FindBelow answers this in both coordinates.
 inline constexpr std::int32_t NoFootholdBelow = 99999;
 
+// Counts up at every CreateFHs: a foothold held under an older count belongs to a freed set, even
+// when a new foothold now has its address.
+extern std::uint32_t FootholdGeneration;
+
 // The tree of the map loaded last; made by the first CreateFHs.
 extern std::unique_ptr<TFootholdTree> FootholdTree;
 // Every foothold's X1, and every foothold's X2, of the current map, sorted ascending.

@@ -171,8 +171,16 @@ void TMapBack::DoMove(float /*MoveCount*/) {
     const double B = MapInfo.contains("VRLeft") ? BoundBottom - 300 : BoundBottomAlt - 400;
     if (Front == 1)
       y = BoundTop - PosY - (RY + 100) / 100.0 * B;
-    else
-      y = BoundTop - PosY - (SaveMapRatio * RY + 100) / 100.0 * B - SaveMapReturnY;
+    else {
+      y = BoundTop - PosY - (SaveMapRatio * RY + 100) / 100.0 * B;
+      // A back that holds still on the screen vertically (a sky) shows above every part of the map
+      // in the live view, so in the whole-map picture it starts at the picture's top edge at the
+      // latest: placed for the map's bottom it would leave a band above it where backs glued to
+      // the map (an earth backdrop) show through.
+      const bool stillVertically = RY == 0 && BackType >= 0 && BackType <= 6 && BackType != 5;
+      if (stillVertically && -y - Offset.Y > 0) y = -Offset.Y;
+      y -= SaveMapReturnY;
+    }
   }
 
   if (FHasAnim) {

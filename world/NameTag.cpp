@@ -73,7 +73,12 @@ void TNameTag::Create(const std::string& Name) {
 
 void TNameTag::DoMove(float MoveCount) {
   TSpriteEx::DoMove(MoveCount);
-  if (NameTagChanged) RenderNameBox();
+  // Only the step acts on the flag, so only the step clears it: a frame drawn without a step must
+  // not lose a new name.
+  if (NameTagChanged) {
+    RenderNameBox();
+    NameTagChanged = false;
+  }
   if (!LocalPlayer) return;
   SetX(LocalPlayer->X());
   SetY(LocalPlayer->Y());
@@ -90,7 +95,6 @@ void TNameTag::DoDraw() {
                            static_cast<std::int32_t>(std::nearbyint(engine->WorldY));
     engine->Canvas.Draw(NameTagTexture, static_cast<float>(x), static_cast<float>(y), 1);
   }
-  NameTagChanged = false;
 }
 
 // --- Skinned name tags -----------------------------------------------------------------------------

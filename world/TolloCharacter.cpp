@@ -122,14 +122,6 @@ bool FindGround(TPoint P, TFoothold*& F, std::int32_t& Height) {
   return below.Y != NoFootholdBelow && F != nullptr;
 }
 
-// The foothold still belongs to the current map's tree (a map load frees the old footholds).
-bool FootholdAlive(const TFoothold* F) {
-  if (!F || !FootholdTree) return false;
-  for (const auto& f : FootholdTree->FHs)
-    if (f.get() == F) return true;
-  return false;
-}
-
 std::filesystem::path ExecutableFolder() {
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -285,6 +277,7 @@ void TPlayer::SpawnNew() {
   TFoothold* below = nullptr;
   std::int32_t height = 0;
   player->FH = FindGround({spawn.X, spawn.Y - 2}, below, height) ? below : nullptr;
+  player->FHGeneration = FootholdGeneration;
   player->SetJumpState(jsFalling);
 
   ZMapLayers.clear();
@@ -481,14 +474,18 @@ void TPlayer::PlaceAtSpawn(float SX, float SY) {
   TFoothold* below = nullptr;
   std::int32_t height = 0;
   FH = FindGround({Round(SX), Round(SY - 2)}, below, height) ? below : nullptr;
+  FHGeneration = FootholdGeneration;
   SetJumpState(jsFalling);
 }
 
 void TPlayer::DoMove(float MoveCount) {
   TJumperSprite::DoMove(MoveCount);
   if (OtherPlayer || ViewMode == 1) return;
-  // A map load frees the footholds of the previous map.
-  if (FH && !FootholdAlive(FH)) FH = nullptr;
+  // A map load frees the footholds of the previous map; their addresses may be handed out again.
+  if (FHGeneration != FootholdGeneration) {
+    FH = nullptr;
+    FHGeneration = FootholdGeneration;
+  }
 
   GameCanvas.RenderToTextureKeep(AvatarTexture, kAvatarTextureSize, kAvatarTextureSize, [this] { TargetEvent(); });
 

@@ -49,6 +49,8 @@ public:
 
   std::unique_ptr<TSpriteEngine> AvatarEngine;
   TFoothold* FH = nullptr;
+  // FootholdGeneration when FH was last known to be current.
+  std::uint32_t FHGeneration = 0;
   bool InLadder = false;
   bool OnLadder = false;
   bool FallFlag = true;

@@ -221,7 +221,12 @@ void LoadMap(const std::string& ID) {
   // The map's .img is looked up before anything is cleared, so that a missing map leaves the scene.
   TXQArchive* archive = NewArchiveLayout ? Map002Archive.get() : MapArchive.get();
   TXQIMGFile* file = archive && !ID.empty() ? archive->GetImgFile(MapFolderPath(ID)) : nullptr;
-  if (!file || !file->Root()) throw BrackenmoorError("Map " + ID + " not found");
+  if (!file || !file->Root()) {
+    BrackenmoorError error("Map " + ID + " not found");
+    error.SetPlace(archive ? archive->Name() : std::string(NewArchiveLayout ? "Map002.xq" : "Map.xq"),
+                   ID.empty() ? std::string() : MapFolderPath(ID));
+    throw error;
+  }
 
   ClearScene();
   MapRoot = file->Root();

@@ -150,6 +150,9 @@ TEST_F(DisplayDialogTest, MainWindowOpensTheDialogAndTheNameBoxReRenders) {
   dialog->Edit1()->setText(QStringLiteral("Wandering Moorland Keeper"));
   dialog->Button1()->click();
   EXPECT_EQ(NameTagText, "Wandering Moorland Keeper");
+  // A frame that draws without a step comes first: the name must still reach the box at the step.
+  main->SceneHooks().Present([this] { main->FrameLoop().RenderScene(); });
+  EXPECT_EQ(NameTagWidth, before);
   main->FrameLoop().Step();
   EXPECT_GT(NameTagWidth, before);
   EXPECT_TRUE(messages.errors.empty()) << messages.errors.front();

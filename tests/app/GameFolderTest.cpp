@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -17,6 +21,12 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<std::uint8_t> EmptyImg() { return xqwrite::BuildImg(xqwrite::ImgNode()); }
+
+std::string Lower(std::string Text) {
+  for (char& c : Text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return Text;
+}
 
 // A map .img: optionally a link to another map and a minimap.
 std::vector<std::uint8_t> MapImg(const std::string& link = {}, bool miniMap = false) {
@@ -51,9 +61,9 @@ protected:
         mob.Property("100100").String("name", snail);
         w.Root().AddFile("Mob.img", xqwrite::BuildImg(mob));
         xqwrite::ImgNode maps;
-        auto& victoria = maps.Property("victoria");
-        victoria.Property("100000000").String("streetName", "Town").String("mapName", "Henesys");
-        victoria.Property("100000001").String("mapName", "First Street");
+        auto& heath = maps.Property("heath");
+        heath.Property("100000000").String("streetName", "Town").String("mapName", "Rushwick");
+        heath.Property("100000001").String("mapName", "First Street");
         auto& other = maps.Property("other");
         other.Property("100000001").String("mapName", "Renamed Street");  // later duplicate wins
         other.Property("01000").String("mapName", "Padded");               // "000001000"
@@ -144,22 +154,60 @@ TEST_F(GameFolderTest, MissingRequiredArchiveFreesThePartialSet) {
   EXPECT_FALSE(IsGameFolder(empty.Path()));
 }
 
+TEST_F(GameFolderTest, AnArchiveThatIsNoReadableFileSaysWhatItIs) {
+  struct Case {
+    const char* Label;
+    std::function<void(const fs::path&)> Make;  // makes Npc.xq (or npc.xq) something else
+    const char* Expected;                      // part of the error text
+  };
+  const Case cases[] = {
+      {"symlink loop", [](const fs::path& f) { fs::create_symlink("Npc.xq", f / "Npc.xq"); }, "symbolic links"},
+      {"FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo((f / "Npc.xq").c_str(), 0644), 0); }, "not a regular file"},
+      {"directory", [](const fs::path& f) { fs::create_directory(f / "npc.xq"); }, "not a regular file"},
+      {"dangling link", [](const fs::path& f) { fs::create_symlink("gone.xq", f / "Npc.xq"); }, "No such file"},
+      {"unreadable",
+       [](const fs::path& f) {
+         xqwrite::WriteFile((f / "Npc.xq").string(), {0});
+         fs::permissions(f / "Npc.xq", fs::perms::none);
+       },
+       "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Label);
+    if (std::string(c.Label) == "unreadable" && ::geteuid() == 0) continue;  // root reads anything
+    TempDir folder;
+    WriteFolderAt(folder.Path(), {"Npc"});
+    c.Make(folder.Path());
+    TGameArchives set;
+    try {
+      OpenGameArchives(folder.Path(), set);
+      ADD_FAILURE() << "no error";
+    } catch (const BrackenmoorError& e) {
+      const std::string text = e.what();
+      EXPECT_EQ(text.find("could not be found"), std::string::npos) << text;
+      EXPECT_NE(text.find(c.Expected), std::string::npos) << text;
+      EXPECT_NE(Lower(text).find("npc.xq"), std::string::npos) << text;
+    }
+    EXPECT_EQ(set.StringArchive, nullptr);
+  }
+}
+
 TEST_F(GameFolderTest, MapNamesAndTheSortedDeduplicatedMapList) {
   WriteFolder();
   const TFolderSettings settings = OpenGameArchives(dir.Path(), archives);
   const TMapNameDict names = BuildMapNames(*archives.StringArchive);
   ASSERT_EQ(names.size(), 3u);
   EXPECT_EQ(names.at("100000000").StreetName, "Town");
-  EXPECT_EQ(names.at("100000000").MapName, "Henesys");
+  EXPECT_EQ(names.at("100000000").MapName, "Rushwick");
   EXPECT_EQ(names.at("100000001").MapName, "Renamed Street");
   EXPECT_EQ(names.at("000001000").MapName, "Padded");
 
   const auto rows = BuildMapList(archives, settings, names);
-  EXPECT_EQ(rows, (std::vector<std::string>{"000000999", "000001000  Padded", "100000000  Henesys",
+  EXPECT_EQ(rows, (std::vector<std::string>{"000000999", "000001000  Padded", "100000000  Rushwick",
                                             "100000001  Renamed Street", "100000002"}));
 
   EXPECT_EQ(FilterMapList(rows, "  1000 "),
-            (std::vector<std::string>{"000001000  Padded", "100000000  Henesys", "100000001  Renamed Street",
+            (std::vector<std::string>{"000001000  Padded", "100000000  Rushwick", "100000001  Renamed Street",
                                       "100000002"}));
   EXPECT_EQ(FilterMapList(rows, "Street"), (std::vector<std::string>{"100000001  Renamed Street"}));
   EXPECT_EQ(FilterMapList(rows, "   "), rows);

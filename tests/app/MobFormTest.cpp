@@ -48,7 +48,7 @@ int RowOf(const TPickerGrid& Grid, const QString& ID) {
 
 // ------------------------------------------------------------------------ archives made here
 
-// String names four mobs; Mob holds 0100100 (standing picture, values of every kind) and 0100101
+// String names four mobs; Mob holds 0100100 (standing picture, values of every kind) and 0100190
 // (linked to 0200200), Mob001 holds 0200200 (a flying picture only).
 class MobFormArchiveTest : public ::testing::Test {
 protected:
@@ -56,7 +56,7 @@ protected:
     TestApp();
     xqwrite::ImgNode names;
     names.Property("100100").String("name", "Snail");
-    names.Property("100101").String("name", "Lazy Snail");
+    names.Property("100190").String("name", "Lazy Snail");
     names.Property("9999").String("name", "Ghost");
     names.Property("88000000");
     SetArchive(TArchiveKind::String, Archive("String", "Mob.img", names));
@@ -68,7 +68,7 @@ protected:
     lazy.Property("info").String("link", "0200200");
     xqwrite::ArchiveWriter mob;
     mob.Root().AddFile("0100100.img", xqwrite::BuildImg(snail));
-    mob.Root().AddFile("0100101.img", xqwrite::BuildImg(lazy));
+    mob.Root().AddFile("0100190.img", xqwrite::BuildImg(lazy));
     SetArchive(TArchiveKind::Mob, std::make_unique<TXQArchive>("Mob.xq", mob.Build()));
 
     xqwrite::ImgNode bat;
@@ -96,12 +96,12 @@ TEST_F(MobFormArchiveTest, ListFillsAtFirstActivationAndTheSearchNarrowsIt) {
   EXPECT_EQ(form.MobGrid()->Model().AllRowCount(), 0);
   form.FormActivate();
   // Ids padded to seven characters (other lengths give no id), sorted as text; names or empty.
-  EXPECT_EQ(ShownIds(*form.MobGrid()), (QStringList{"", "0009999", "0100100", "0100101"}));
-  EXPECT_EQ(form.MobGrid()->Model().Text(RowOf(*form.MobGrid(), "0100101"), 2), "Lazy Snail");
+  EXPECT_EQ(ShownIds(*form.MobGrid()), (QStringList{"", "0009999", "0100100", "0100190"}));
+  EXPECT_EQ(form.MobGrid()->Model().Text(RowOf(*form.MobGrid(), "0100190"), 2), "Lazy Snail");
   EXPECT_TRUE(form.MobGrid()->Model().Text(RowOf(*form.MobGrid(), ""), 2).isEmpty());
 
   form.Edit2()->setText("  Snail ");
-  EXPECT_EQ(ShownIds(*form.MobGrid()), (QStringList{"0100100", "0100101"}));
+  EXPECT_EQ(ShownIds(*form.MobGrid()), (QStringList{"0100100", "0100190"}));
   form.Edit2()->setText("9999");
   EXPECT_EQ(ShownIds(*form.MobGrid()), QStringList{"0009999"});
 
@@ -136,8 +136,8 @@ TEST_F(MobFormArchiveTest, ChoicePreviewsThePictureAndTheInfoPageListsTheImagesV
   EXPECT_EQ(form.Memo1()->toPlainText().split('\n').size(), 6);
 
   // A linked mob previews the linked image, found in the next mob archive, from its flying picture.
-  form.MobGridClickCell(RowOf(*form.MobGrid(), "0100101"));
-  EXPECT_EQ(form.MobID(), "0100101");
+  form.MobGridClickCell(RowOf(*form.MobGrid(), "0100190"));
+  EXPECT_EQ(form.MobID(), "0100190");
   EXPECT_EQ(form.SpriteID(), "0200200");
   EXPECT_EQ(form.Path(), "Mob001/");
   EXPECT_EQ(form.Image1()->pixmap().size(), QSize(12, 8));
@@ -196,20 +196,20 @@ protected:
 };
 
 TEST_F(MobFormSceneTest, SampleMobsAreListedAndDropAroundTheAvatar) {
-  EXPECT_EQ(ShownIds(*form->MobGrid()), (QStringList{"0100100", "0100101", "0210100"}));
-  EXPECT_EQ(form->MobGrid()->Model().Text(RowOf(*form->MobGrid(), "0210100"), 2), "Slime");
+  EXPECT_EQ(ShownIds(*form->MobGrid()), (QStringList{"0100100", "0100190", "0310190"}));
+  EXPECT_EQ(form->MobGrid()->Model().Text(RowOf(*form->MobGrid(), "0310190"), 2), "Slime");
 
   // Before any choice "Drop" does nothing.
   form->Button1()->click();
   EXPECT_TRUE(DroppedMobIDs.empty());
 
-  Choose("0210100");
+  Choose("0310190");
   EXPECT_FALSE(form->Image1()->pixmap().isNull());
-  const std::size_t before = Mobs("0210100").size();
+  const std::size_t before = Mobs("0310190").size();
   form->Edit1()->setText("5");
   form->Button1()->click();
-  EXPECT_EQ(DroppedMobIDs, std::vector<std::string>(5, "0210100"));
-  const std::vector<TMob*> after = Mobs("0210100");
+  EXPECT_EQ(DroppedMobIDs, std::vector<std::string>(5, "0310190"));
+  const std::vector<TMob*> after = Mobs("0310190");
   EXPECT_GT(after.size(), before);
   EXPECT_LE(after.size(), before + 5);
   const float avatarX = LocalPlayer->X();
@@ -249,7 +249,7 @@ TEST_F(MobFormSceneTest, RemoveTakesEveryMobOfADroppedIdAndDyeRecoloursTheKind) 
   ASSERT_TRUE(device.MakeCurrent());
   const std::size_t mapSnails = Mobs("0100100").size();
   ASSERT_GT(mapSnails, 0u);
-  const std::size_t mapSlimes = Mobs("0210100").size();
+  const std::size_t mapSlimes = Mobs("0310190").size();
 
   Choose("0100100");
   TXQIMGEntry* frame = GetImgEntry("Mob/0100100.img/stand/0", false);
@@ -274,7 +274,7 @@ TEST_F(MobFormSceneTest, RemoveTakesEveryMobOfADroppedIdAndDyeRecoloursTheKind) 
   const std::size_t imageIDs = std::count(MobImageIDs.begin(), MobImageIDs.end(), "0100100");
   form->Button2()->click();
   EXPECT_TRUE(Mobs("0100100").empty());  // the map's own snails went too
-  EXPECT_EQ(Mobs("0210100").size(), mapSlimes);
+  EXPECT_EQ(Mobs("0310190").size(), mapSlimes);
   EXPECT_EQ(DroppedMobIDs.size(), 3u);  // kept until the next map load
   EXPECT_LT(static_cast<std::size_t>(std::count(MobImageIDs.begin(), MobImageIDs.end(), "0100100")), imageIDs);
 
@@ -282,7 +282,7 @@ TEST_F(MobFormSceneTest, RemoveTakesEveryMobOfADroppedIdAndDyeRecoloursTheKind) 
   form->DyeGridClickCell(0);
   EXPECT_EQ(gfx::ReadTexture(MapTextures[frame]), plain);
   form->DyeGridClickCell(5);
-  Choose("0210100");
+  Choose("0310190");
   EXPECT_EQ(form->SelectRow(), 0);
   EXPECT_TRUE(messages.errors.empty()) << messages.errors.front();
 }

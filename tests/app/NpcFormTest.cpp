@@ -75,17 +75,17 @@ QStringList ShownRows(const TPickerGrid& Grid) {
 }
 
 TEST_F(NpcFormTest, ListsSearchesPreviewsAndDyesTheNpcs) {
-  EXPECT_EQ(ShownRows(*form->NpcGrid()), (QStringList{"1012000 Tamsin", "1012001 Orrin"}));
+  EXPECT_EQ(ShownRows(*form->NpcGrid()), (QStringList{"9900101 Tamsin", "9900102 Orrin"}));
   form->Edit2()->setText(" Orr");
-  EXPECT_EQ(ShownRows(*form->NpcGrid()), QStringList{"1012001 Orrin"});
+  EXPECT_EQ(ShownRows(*form->NpcGrid()), QStringList{"9900102 Orrin"});
   form->Edit2()->setText("");
   EXPECT_EQ(form->NpcGrid()->Model().ShownRowCount(), 2);
 
   gfx::Device& device = main->RenderForm()->Device();
   ASSERT_TRUE(device.MakeCurrent());
-  Choose("1012000");
-  EXPECT_EQ(form->NpcID(), "1012000");
-  const TXQIMGEntry* frame = GetImgEntry("Npc/1012000.img/stand/0", true);
+  Choose("9900101");
+  EXPECT_EQ(form->NpcID(), "9900101");
+  const TXQIMGEntry* frame = GetImgEntry("Npc/9900101.img/stand/0", true);
   ASSERT_NE(frame, nullptr);
   ASSERT_FALSE(form->Image1()->pixmap().isNull());
   EXPECT_EQ(form->Image1()->pixmap().size(), QSize(frame->Canvas()->Width(), frame->Canvas()->Height()));
@@ -100,7 +100,7 @@ TEST_F(NpcFormTest, ListsSearchesPreviewsAndDyesTheNpcs) {
   EXPECT_EQ(dyed.size(), plain.size());
   EXPECT_NE(dyed, plain);
   // Another NPC's choice starts from row 0 again.
-  Choose("1012001");
+  Choose("9900102");
   EXPECT_EQ(form->SelectRow(), 0);
 
   // The form previews its controls' keys: Alt goes no further, yet the game keyboard saw it.
@@ -113,19 +113,19 @@ TEST_F(NpcFormTest, ListsSearchesPreviewsAndDyesTheNpcs) {
 }
 
 TEST_F(NpcFormTest, DropsBesideTheAvatarAndRemovesEveryNpcOfTheDroppedIds) {
-  ASSERT_EQ(Npcs("1012000"), 1);
-  ASSERT_EQ(Npcs("1012001"), 1);
-  Choose("1012000");
+  ASSERT_EQ(Npcs("9900101"), 1);
+  ASSERT_EQ(Npcs("9900102"), 1);
+  Choose("9900101");
   form->Button1()->click();
   form->Button1()->click();
-  EXPECT_EQ(DroppedNpcIDs, (std::vector<std::string>{"1012000", "1012000"}));
-  EXPECT_EQ(Npcs("1012000"), 3);
+  EXPECT_EQ(DroppedNpcIDs, (std::vector<std::string>{"9900101", "9900101"}));
+  EXPECT_EQ(Npcs("9900101"), 3);
   EXPECT_TRUE(NpcLabelsDirty);
 
   NpcLabelsDirty = false;
   form->Button2()->click();
-  EXPECT_EQ(Npcs("1012000"), 0);  // the map's own Tamsin went with the dropped ones
-  EXPECT_EQ(Npcs("1012001"), 1);
+  EXPECT_EQ(Npcs("9900101"), 0);  // the map's own Tamsin went with the dropped ones
+  EXPECT_EQ(Npcs("9900102"), 1);
   EXPECT_TRUE(NpcLabelsDirty);
   EXPECT_EQ(DroppedNpcIDs.size(), 2u);
 
@@ -134,14 +134,14 @@ TEST_F(NpcFormTest, DropsBesideTheAvatarAndRemovesEveryNpcOfTheDroppedIds) {
   main->FrameTimer().SetEnabled(false);
   EXPECT_TRUE(DroppedNpcIDs.empty());
   form->Button2()->click();
-  EXPECT_EQ(Npcs("1012000"), 1);
+  EXPECT_EQ(Npcs("9900101"), 1);
 
   // Far outside the map the drop places nothing, but the labels are still refreshed.
   LocalPlayer->SetX(static_cast<float>(BoundLeft - 500));
   NpcLabelsDirty = false;
   form->Button1()->click();
   EXPECT_TRUE(DroppedNpcIDs.empty());
-  EXPECT_EQ(Npcs("1012000"), 1);
+  EXPECT_EQ(Npcs("9900101"), 1);
   EXPECT_TRUE(NpcLabelsDirty);
   EXPECT_TRUE(messages.errors.empty()) << messages.errors.front();
 }
@@ -183,7 +183,7 @@ TEST_F(NpcFormTest, ObjInfoListsTheMapsCachedPicturesButNoHelperOrLifePictures) 
   EXPECT_EQ(paths, sorted);
 
   // Shown again, it follows the caches as they are then.
-  Choose("1012000");
+  Choose("9900101");
   info->close();
   main->ToolButton("Obj Info")->click();
   EXPECT_EQ(model.AllRowCount(), paths.size());

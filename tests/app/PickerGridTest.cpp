@@ -40,20 +40,20 @@ void AddRows(TPickerGridModel& Model, const std::vector<std::pair<const char*, c
 TEST(PickerGridModelTest, SortsByPlainTextAndNarrowsToRowsContainingTheText) {
   TestApp();
   TPickerGridModel model(3);
-  AddRows(model, {{"0210100", "Slime"}, {"0100101", "Lazy Snail"}, {"100100", "Snail"}, {"0100100", "Snail"}});
+  AddRows(model, {{"0310190", "Slime"}, {"0100190", "Lazy Snail"}, {"100100", "Snail"}, {"0100100", "Snail"}});
   model.SortByText(1);
   // Character order, not numeric: "100100" after every id with a leading zero.
-  EXPECT_EQ(ShownColumn(model, 1), (QStringList{"0100100", "0100101", "0210100", "100100"}));
+  EXPECT_EQ(ShownColumn(model, 1), (QStringList{"0100100", "0100190", "0310190", "100100"}));
 
   struct Case {
     const char* Text;
     QStringList Ids;
   };
   const std::vector<Case> cases = {
-      {"Snail", {"0100100", "0100101", "100100"}},  // a part of a name
-      {"0210", {"0210100"}},                         // a part of an id
+      {"Snail", {"0100100", "0100190", "100100"}},  // a part of a name
+      {"0310", {"0310190"}},                         // a part of an id
       {"snail", {}},                                  // letter case counts
-      {"", {"0100100", "0100101", "0210100", "100100"}},
+      {"", {"0100100", "0100190", "0310190", "100100"}},
   };
   for (const Case& c : cases) {
     model.NarrowDown(QString::fromLatin1(c.Text));
@@ -100,7 +100,7 @@ TEST(PickerGridTest, ClicksReportTheRowAmongAllRowsAndTheGridAppliesRowHeights) 
   TPickerGrid grid(3);
   grid.SetDefaultRowHeight(18);
   TPickerGridModel& model = grid.Model();
-  AddRows(model, {{"0100100", "Snail"}, {"0210100", "Slime"}});
+  AddRows(model, {{"0100100", "Snail"}, {"0310190", "Slime"}});
   model.SetRowHeight(1, 40);
   EXPECT_EQ(grid.rowHeight(0), 18);
   EXPECT_EQ(grid.rowHeight(1), 40);

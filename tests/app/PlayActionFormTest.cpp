@@ -103,9 +103,9 @@ TEST_F(PlayActionFormTest, ListsEveryBodyActionOnceAndPlayNeedsAChoice) {
   EXPECT_FALSE(ActionPlayer::DoPlay);
   EXPECT_FALSE(ActionPlayer::Playing);
 
-  // Later activations (also after another folder is opened) keep the list as it is.
+  // Later activations keep the list as it is (a map is loaded, so no other folder opens).
   std::unique_ptr<QListWidgetItem>(form->ListBox1()->takeItem(0));
-  ASSERT_TRUE(main->SelectFolderForm()->OpenFolder(game.Path().string()));
+  EXPECT_FALSE(main->SelectFolderForm()->OpenFolder(game.Path().string()));
   form->FormActivate();
   EXPECT_EQ(form->ActionNames(), all.mid(1));
   EXPECT_TRUE(messages.errors.empty()) << messages.errors.front();

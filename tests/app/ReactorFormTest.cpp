@@ -148,15 +148,15 @@ protected:
 };
 
 TEST_F(ReactorFormSceneTest, SampleReactorSpawnsOnTheGroundBelowTheAvatarAndIsRemoved) {
-  EXPECT_EQ(Column(*form->ReactorGrid(), 1), QStringList{"1002000"});
+  EXPECT_EQ(Column(*form->ReactorGrid(), 1), QStringList{"9900201"});
   EXPECT_EQ(Column(*form->ReactorGrid(), 2), QStringList{"Shaking shrub"});
 
   // Nothing is chosen yet.
   form->Button1()->click();
   EXPECT_TRUE(worldtest::SpritesOf<TReactor>().empty());
 
-  form->ReactorGridClickCell(RowOf(*form->ReactorGrid(), "1002000"));
-  EXPECT_EQ(form->ReactorID(), "1002000");
+  form->ReactorGridClickCell(RowOf(*form->ReactorGrid(), "9900201"));
+  EXPECT_EQ(form->ReactorID(), "9900201");
   EXPECT_FALSE(form->Image1()->pixmap().isNull());
 
   TFoothold* ground = nullptr;
@@ -184,7 +184,7 @@ TEST_F(ReactorFormSceneTest, SampleReactorSpawnsOnTheGroundBelowTheAvatarAndIsRe
   // The one-frame first state loops: it stands on its bottom edge.
   for (int i = 0; i < 10; ++i) Frame();
   EXPECT_EQ(reactor->Frame, 0);
-  EXPECT_EQ(reactor->ImageEntry, ImageEntries.at("Reactor.xq/1002000.img/0/0"));
+  EXPECT_EQ(reactor->ImageEntry, ImageEntries.at("Reactor.xq/9900201.img/0/0"));
   EXPECT_EQ(reactor->Offset.Y, -reactor->Height);
   EXPECT_EQ(reactor->Delay, 100);
 
@@ -195,7 +195,7 @@ TEST_F(ReactorFormSceneTest, SampleReactorSpawnsOnTheGroundBelowTheAvatarAndIsRe
 }
 
 TEST_F(ReactorFormSceneTest, TheNextMapLoadRemovesTheReactors) {
-  form->ReactorGridClickCell(RowOf(*form->ReactorGrid(), "1002000"));
+  form->ReactorGridClickCell(RowOf(*form->ReactorGrid(), "9900201"));
   form->Button1()->click();
   ASSERT_EQ(worldtest::SpritesOf<TReactor>().size(), 1u);
   Frame();

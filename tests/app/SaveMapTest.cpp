@@ -38,11 +38,12 @@ TEST(SaveMapNameTest, NamesFollowTheRulesAndStayOneFileName) {
       {"<x>", "(x)"},
       {"Town (East Gate)", "Town (Eas"},
       {"Town) East Gate", "Town) East Gate"},
-      // Path separators and control characters never reach the file system.
-      {"../../etc/passwd", ".._.._etc_passwd"},
+      // Path separators, ".." and control characters never reach the file system.
+      {"../../etc/passwd", "______etc_passwd"},
       {"a\\b", "a_b"},
       {"Line\nBreak\tTab\x7f", "Line_Break_Tab_"},
-      {"<../x>", "(.._x)"},
+      {"<../x>", "(___x)"},
+      {"Wait... what", "Wait__. what"},
       // The cut counts characters, not bytes.
       {"\xC3\x9C" "ber (Nord) Weg", "\xC3\x9C" "ber (Nor"},
   };
@@ -52,6 +53,9 @@ TEST(SaveMapNameTest, NamesFollowTheRulesAndStayOneFileName) {
   }
   EXPECT_EQ(SavedMapFileName("100000000", "Meadow Field"), "100000000-Meadow Field.png");
   EXPECT_EQ(SavedMapFileName("100000000", ""), "100000000-.png");
+  // The id can come from a map's info/link text: it is cleaned as the name is.
+  EXPECT_EQ(SavedMapFileName("../../tmp/x", "Field"), "______tmp_x-Field.png");
+  EXPECT_EQ(SavedMapFileName("/abs\\..\nid", ""), "_abs____id-.png");
 
   EXPECT_EQ(ReplaceChars("<>", "()", "<a><b>"), QStringLiteral("(a)(b)"));
   EXPECT_THROW(ReplaceChars("<>", "(", "x"), std::exception);
@@ -163,6 +167,42 @@ TEST_F(SaveMapTest, SavesTheWholeFieldMapBesideTheProgramAndRestoresTheDisplay) 
   ShowFront = true;
   ASSERT_EQ(again, expected.string());
   EXPECT_LT(OpaqueShare(QImage(QString::fromStdString(again))), withBack);
+}
+
+TEST_F(SaveMapTest, AnIdFromGameDataWritesOnlyIntoTheOutputFolder) {
+  // A map entered from the list whose info/link text tried to leave the folder.
+  const std::string savedId = LoadedMapID;
+  LoadedMapID = "../../x";
+  const std::string written = dialog->Button1Click();
+  LoadedMapID = savedId;
+  ASSERT_FALSE(written.empty()) << (messages.errors.empty() ? "" : messages.errors.front());
+  EXPECT_EQ(fs::path(written).parent_path(), output.Path());
+  EXPECT_EQ(fs::path(written).filename().string().rfind("______x-", 0), 0u) << written;
+  EXPECT_TRUE(fs::exists(written));
+}
+
+TEST_F(SaveMapTest, ThroughThePortalTheHollowIsSavedWithItsSkyAtTheTop) {
+  // The field's west portal leads to the hollow: a portal load, as the frame step serves it.
+  CurrentMapID = sample_game::HollowMapId;
+  ReloadMap = true;
+  main->FrameLoop().Step();
+  ASSERT_FALSE(ReloadMap);
+  ASSERT_EQ(MapInfoText("bgm"), "Bgm01/Hollow");
+  for (int i = 0; i < 5; ++i) main->FrameLoop().Step();
+  const std::string written = dialog->Button1Click();
+  ASSERT_FALSE(written.empty()) << (messages.errors.empty() ? "" : messages.errors.front());
+  const QImage picture = QImage(QString::fromStdString(written)).convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(picture.height(), BoundBottom - BoundTop);
+  // The top rows show the sky (blue at least as strong as red: sky and clouds), as the live view
+  // at the top of the map does, not the hollow's earth backdrop (brown) that lies behind it.
+  for (int y : {0, 1, 8, 40, 79, 100}) {
+    int sky = 0;
+    for (int x = 0; x < picture.width(); ++x) sky += qBlue(picture.pixel(x, y)) >= qRed(picture.pixel(x, y));
+    EXPECT_EQ(sky, picture.width()) << "row " << y;
+  }
+  // Further down the earth is there, below the ground.
+  const QRgb earth = picture.pixel(picture.width() / 2, picture.height() - 10);
+  EXPECT_GT(qRed(earth), qBlue(earth));
 }
 
 TEST_F(SaveMapTest, AMapLargerThanTheDeviceCanHoldIsRefused) {

@@ -47,7 +47,7 @@ TEST(XQArchive, ReadsNestedTreesDepthFirstWithRunningOffsets) {
   EXPECT_EQ(a.Name(), "Test.xq");
   EXPECT_EQ(a.Root().Name(), "Test.xq");
   EXPECT_EQ(a.Root().Archive(), &a);
-  EXPECT_EQ(a.PKG(), "PKG1");
+  EXPECT_EQ(a.PKG(), "BRKM");
   EXPECT_EQ(a.Version(), 176);
   EXPECT_EQ(a.HeaderText(), w.headerText + std::string(1, '\0'));
   EXPECT_EQ(Listing(a.Root()), "a.img;D1{b.img;D11{c.img;};};e.img;D2{f.img;};");
@@ -194,3 +194,54 @@ TEST(XQArchive, DeepNestingIsRefused) {
   for (int i = 0; i < TXQArchive::MaxDirectoryDepth + 5; ++i) d = &d->AddDir("d");
   EXPECT_THROW(TXQArchive("Deep.xq", w.Build()), BrackenmoorError);
 }
+
+namespace {
+
+TEST(XQArchive, AFileSpeltInAnotherCaseIsKnownByTheGivenName) {
+  TempDir dir;
+  ArchiveWriter w = NestedTree();
+  w.WriteTo(dir.File("map.XQ"));
+  TXQArchive a(dir.File("map.XQ"), false, "Map.xq");
+  EXPECT_EQ(a.Name(), "Map.xq");
+  EXPECT_EQ(a.Root().Name(), "Map.xq");
+  EXPECT_EQ(a.Root().Archive(), &a);
+  EXPECT_EQ(Listing(a.Root()), "a.img;D1{b.img;D11{c.img;};};e.img;D2{f.img;};");
+}
+
+TEST(XQArchive, AFileCutShortNamesTheArchiveTheImgAndWhereItsBytesStart) {
+  TempDir dir;
+  ArchiveWriter w = NestedTree();
+  std::vector<std::uint8_t> bytes = w.Build();
+  const std::int64_t c = w.DataOffsetOf("D1/D11/c.img");
+  bytes.resize(static_cast<std::size_t>(c + 2));  // the directory is whole; c.img's bytes are cut
+  xqwrite::WriteFile(dir.File("Map.xq"), bytes);
+  TXQArchive a(dir.File("Map.xq"));
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      a.GetImgFile("D1/D11/c.img");
+      ADD_FAILURE() << "no error";
+    } catch (const BrackenmoorError& e) {
+      EXPECT_EQ(e.Reason(), "LoadCache failed");
+      EXPECT_EQ(e.Archive(), "Map.xq");
+      EXPECT_EQ(e.ImgPath(), "D1/D11/c.img");
+      EXPECT_EQ(e.Offset(), c);
+      EXPECT_EQ(std::string(e.what()), "LoadCache failed\n(in Map.xq, D1/D11/c.img, at offset " + std::to_string(c) + ")");
+    }
+  }
+}
+
+TEST(BrackenmoorErrorPlace, TheInnermostPlaceWinsAndAStatedOffsetIsNotRepeated) {
+  BrackenmoorError plain("Item not found");
+  EXPECT_EQ(std::string(plain.what()), "Item not found");
+  EXPECT_FALSE(plain.Offset().has_value());
+
+  BrackenmoorError stated("Unknown VARENUM: 82 at offset 109810", 109810);
+  stated.SetPlace("Character.xq", "00002000.img", 5);
+  stated.SetPlace("Other.xq", "Other.img", 6);
+  EXPECT_EQ(stated.Archive(), "Character.xq");
+  EXPECT_EQ(stated.ImgPath(), "00002000.img");
+  EXPECT_EQ(stated.Offset(), 109810);
+  EXPECT_EQ(std::string(stated.what()), "Unknown VARENUM: 82 at offset 109810\n(in Character.xq, 00002000.img)");
+}
+
+}  // namespace

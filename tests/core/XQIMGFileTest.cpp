@@ -275,8 +275,15 @@ TEST_F(ImgFixture, MalformedDataFailsAndLeavesTheFileUnparsed) {
         if (const std::size_t at = expected.find('@'); at != std::string::npos)
           expected.replace(at, 1, std::to_string(base + static_cast<std::int64_t>(c.offsetInImg)));
         if (!expected.empty()) {
-          EXPECT_EQ(std::string(e.what()), expected);
+          EXPECT_EQ(e.Reason(), expected);
         }
+        // Where it happened: the archive, the .img and an offset inside the .img's bytes.
+        EXPECT_EQ(e.Archive(), "Test.xq");
+        EXPECT_EQ(e.ImgPath(), "Bad.img");
+        ASSERT_TRUE(e.Offset().has_value());
+        EXPECT_GE(*e.Offset(), base);
+        EXPECT_LE(*e.Offset(), base + entry->Size());
+        EXPECT_NE(std::string(e.what()).find("(in Test.xq, Bad.img"), std::string::npos) << e.what();
       }
       EXPECT_EQ(entry->IMGFile(), nullptr);
     }

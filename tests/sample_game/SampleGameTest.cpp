@@ -344,7 +344,7 @@ TEST_F(SampleGameTest, FieldHasSlopesPlatformsLadderAndRope) {
 TEST_F(SampleGameTest, CharacterEffectsAndItemsAreWhereTheReadersLook) {
   EXPECT_EQ(Node("String/Mob.img/100100/name")->Text(), "Snail");
   for (const char* id : {"00002000", "00012000", "Face/00020000", "Hair/00030020", "Coat/01040005", "Pants/01062055",
-                         "Shoes/01072054", "Cap/01002140", "Weapon/01302030"})
+                         "Shoes/01072054", "Cap/01009901", "Weapon/01302030"})
     EXPECT_TRUE(HasImgFile(std::string("Character/") + id + ".img")) << id;
   for (const char* action : {"stand1", "walk1", "jump", "alert", "prone", "ladder", "rope", "sit", "swingO1"}) {
     SCOPED_TRACE(action);
@@ -359,7 +359,7 @@ TEST_F(SampleGameTest, CharacterEffectsAndItemsAreWhereTheReadersLook) {
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->DataType(), tdtCanvas);
   }
-  EXPECT_EQ(Node("Character/Cap/01002140.img/info/vslot")->Text(), "Cp");
+  EXPECT_EQ(Node("Character/Cap/01009901.img/info/vslot")->Text(), "Cp");
   EXPECT_NE(Node("Character/Face/00020000.img/blink/2/face"), nullptr);
   EXPECT_NE(Node("Character/Afterimage/swordOL.img/0/swingO1/1/0"), nullptr);
   EXPECT_NE(Node("Sound/Weapon.img/swordL/Attack"), nullptr);
@@ -388,8 +388,8 @@ TEST_F(SampleGameTest, CharacterEffectsAndItemsAreWhereTheReadersLook) {
   for (const char* slice : {"nw", "n", "ne", "w", "c", "e", "sw", "s", "se", "arrow"})
     EXPECT_NE(Node(std::string("UI/ChatBalloon.img/0/") + slice), nullptr) << slice;
   EXPECT_NE(Node("Morph/1000.img/walk/0"), nullptr);
-  EXPECT_NE(Node("Reactor/1002000.img/0/0"), nullptr);
-  EXPECT_NE(Node("Skill/000.img/skill/0001001/hit/0/0"), nullptr);
+  EXPECT_NE(Node("Reactor/9900201.img/0/0"), nullptr);
+  EXPECT_NE(Node("Skill/000.img/skill/0000991/hit/0/0"), nullptr);
 }
 
 // The keyed copy of the Map archive reads with its own edition's key stream, and not without it.

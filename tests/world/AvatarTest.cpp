@@ -333,6 +333,26 @@ TEST_F(AvatarTest, APortalFadesLoadsTheTargetMapAndPlacesTheAvatar) {
   EXPECT_EQ(P->JumpState(), jsNone);
 }
 
+TEST_F(AvatarTest, AfterALoadTheAvatarKeepsNoFootholdOfThePreviousMap) {
+  PlaceAndSettle(0, 120);
+  ASSERT_NE(P->FH, nullptr);
+  // A load frees the field's footholds. The allocator may hand the address of the one the avatar
+  // stood on to a foothold of the new map, here one far from the avatar.
+  LoadMap(sample_game::TownMapId);
+  TFoothold* reused = nullptr;
+  for (const auto& fh : FootholdTree->FHs)
+    if (fh->X1() > P->X() + 300 && !fh->IsWall()) reused = fh.get();
+  ASSERT_NE(reused, nullptr);
+  P->FH = reused;
+  Run(1);
+  EXPECT_EQ(P->FH, nullptr);
+  // Placed as LOAD MAP places it, it stands on the ground below it.
+  PlaceAndSettle(0, 120);
+  ASSERT_NE(P->FH, nullptr);
+  EXPECT_LE(P->FH->X1(), P->X());
+  EXPECT_GE(P->FH->X2(), P->X());
+}
+
 TEST_F(AvatarTest, TheCameraClosesTheGapAndStaysInsideTheMap) {
   PlaceAndSettle(300, 120);
   struct Case {
@@ -431,7 +451,7 @@ TEST_F(AvatarTest, StandFramesZigzagOnTheAnimationClockAndExpressionsReturnToBli
 }
 
 TEST_F(AvatarTest, ACapShowsOrHidesHairByItsType) {
-  TPlayer::Spawn("01002140");
+  TPlayer::Spawn("01009901");
   Run(60);
   ASSERT_TRUE(P->DressCap);
   EXPECT_EQ(P->CapType, 0);  // vslot "Cp"

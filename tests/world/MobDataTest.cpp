@@ -181,7 +181,7 @@ TEST_F(MobDataTest, LifeSectionsCountTheirMobEntries) {
     ImgNode& life = map.Property("life");
     life.Property("0").String("type", "m").String("id", "1000030").Int("x", -300).Int("cy", 0).Int("rx0", -400).Int(
       "rx1", -200);
-    life.Property("1").String("type", "n").String("id", "1012000").Int("x", 0).Int("cy", 0);
+    life.Property("1").String("type", "n").String("id", "9900101").Int("x", 0).Int("cy", 0);
     ImgNode& group = life.Property("2");
     group.Property("0").String("type", "m").String("id", "1000030").Int("x", 300).Int("cy", -40);
     group.Property("1").String("type", "m").String("id", "7777777").Int("x", 0).Int("cy", 0);  // no image

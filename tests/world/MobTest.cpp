@@ -60,8 +60,8 @@ TEST_F(SampleMobTest, LifeMobsStandOnTheFootholdsBelowTheirSpots) {
     float groundY;
   };
   // The field's life entries and the ground under each.
-  const Spot spots[] = {{"0100100", -200, 120}, {"0100100", 640, 180}, {"0100101", 120, 120},
-                        {"0210100", 1400, 60},  {"0210100", -300, -60}};
+  const Spot spots[] = {{"0100100", -200, 120}, {"0100100", 640, 180}, {"0100190", 120, 120},
+                        {"0310190", 1400, 60},  {"0310190", -300, -60}};
   EXPECT_EQ(MapMobCount, 5);
   const std::vector<TMob*> mobs = SpritesOf<TMob>();
   ASSERT_EQ(mobs.size(), std::size(spots));
@@ -84,14 +84,14 @@ TEST_F(SampleMobTest, LifeMobsStandOnTheFootholdsBelowTheirSpots) {
   EXPECT_EQ(MobDropItemIDs.size(), 26u);
 
   // The linked mob draws the snail's pictures but keeps its own id, name and speed.
-  const TMob* lazy = MobWithId("0100101");
+  const TMob* lazy = MobWithId("0100190");
   ASSERT_NE(lazy, nullptr);
   EXPECT_EQ(lazy->FID, "0100100");
   EXPECT_EQ(lazy->FPathW, "Mob.xq/");
   EXPECT_EQ(lazy->MobName(), "Lazy Snail");
   EXPECT_EQ(lazy->Level, "3");
   EXPECT_FLOAT_EQ(lazy->MoveSpeed, 0.5f);  // speed -75
-  EXPECT_FLOAT_EQ(MobWithId("0210100")->MoveSpeed, 1.6f);  // speed -20
+  EXPECT_FLOAT_EQ(MobWithId("0310190")->MoveSpeed, 1.6f);  // speed -20
   EXPECT_EQ(std::get<std::int32_t>(DropData.at("0100100move/FrameCount")), 3);
   EXPECT_EQ(std::get<std::int32_t>(DropData.at("0100100die1/FrameCount")), 2);
 
@@ -242,7 +242,7 @@ TEST_F(SampleMobTest, TheRespawnTickRefillsTheMapBelowHalf) {
 
 
 TEST_F(SampleMobTest, PerMobBoxesHitTheirMobOnlyThroughSkillBoxes) {
-  TMob* slime = MobWithId("0210100");
+  TMob* slime = MobWithId("0310190");
   ASSERT_NE(slime, nullptr);
   Step();  // the body box is set from the first frame
   TMobCollision* first = TMobCollision::Create(slime, 0, 1);
@@ -275,7 +275,7 @@ TEST_F(SampleMobTest, PerMobBoxesHitTheirMobOnlyThroughSkillBoxes) {
 }
 
 TEST_F(SampleMobTest, BoxesAndHitEffectsOutliveTheirMobSafely) {
-  TMob* slime = MobWithId("0210100");
+  TMob* slime = MobWithId("0310190");
   ASSERT_NE(slime, nullptr);
   TMobCollision* box = TMobCollision::Create(slime, 2, 50);
   ASSERT_NE(box, nullptr);

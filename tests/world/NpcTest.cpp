@@ -59,8 +59,8 @@ protected:
     ShowBack = ShowFront = ShowTile = ShowObj = ShowPortal = false;
     SpriteEngine->WorldX = 300 - 400;
     SpriteEngine->WorldY = 120 - 400;
-    Tamsin = FindNpc("1012000");
-    Orrin = FindNpc("1012001");
+    Tamsin = FindNpc("9900101");
+    Orrin = FindNpc("9900102");
     ASSERT_NE(Tamsin, nullptr);
     ASSERT_NE(Orrin, nullptr);
   }
@@ -125,7 +125,7 @@ TEST_F(TownNpcTest, NpcsAnimateThroughTheirActionsAndMirroredOnesShiftByTheirWid
   }
   // Three stand frames and two speak frames for each NPC; 600 steps show several of them.
   EXPECT_GE(paths.size(), 4u);
-  EXPECT_TRUE(paths.contains("Npc.xq/1012000.img/stand/1"));
+  EXPECT_TRUE(paths.contains("Npc.xq/9900101.img/stand/1"));
 }
 
 TEST_F(TownNpcTest, NameLabelsShowBelowTheFeetWhileTheFlagIsSet) {

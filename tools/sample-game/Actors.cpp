@@ -206,15 +206,15 @@ void BuildString(const Edition& e, xqwrite::WriterDir& root) {
 
   ImgNode mob;
   mob.Property("100100").String("name", "Snail");
-  mob.Property("100101").String("name", "Lazy Snail");
-  mob.Property("210100").String("name", "Slime");
+  mob.Property("100190").String("name", "Lazy Snail");
+  mob.Property("310190").String("name", "Slime");
   root.AddFile("Mob.img", e.Img(mob));
 
   ImgNode npc;
-  npc.Property("1012000").String("name", "Tamsin").String("func", "Guide")
+  npc.Property("9900101").String("name", "Tamsin").String("func", "Guide")
       .String("d0", "Welcome to Brackenmoor! The meadow lies west of town.")
       .String("d1", "Mind the snails, they are slow but stubborn.");
-  npc.Property("1012001").String("name", "Orrin").String("d0", "A good blade needs a good arm.")
+  npc.Property("9900102").String("name", "Orrin").String("d0", "A good blade needs a good arm.")
       .String("d1", "The lanterns of the hollow never go out.");
   root.AddFile("Npc.img", e.Img(npc));
 
@@ -225,7 +225,7 @@ void BuildString(const Edition& e, xqwrite::WriterDir& root) {
 
   ImgNode eqp;
   ImgNode& eqpRoot = eqp.Property("Eqp");
-  eqpRoot.Property("Cap").Property("1002140").String("name", "Blue Felt Cap");
+  eqpRoot.Property("Cap").Property("1009901").String("name", "Blue Felt Cap");
   eqpRoot.Property("Coat").Property("1040005").String("name", "Red Tunic");
   eqpRoot.Property("Pants").Property("1062055").String("name", "Blue Breeches");
   eqpRoot.Property("Shoes").Property("1072054").String("name", "Leather Boots");
@@ -236,7 +236,7 @@ void BuildString(const Edition& e, xqwrite::WriterDir& root) {
 
   ImgNode skill;
   skill.Property("000").String("bookName", "Beginner");
-  skill.Property("0001001").String("name", "Swift Strike").String("desc", "A quick slash at the foes in front.");
+  skill.Property("0000991").String("name", "Swift Strike").String("desc", "A quick slash at the foes in front.");
   for (const SampleSkill& sample : SampleSkills()) skill.Property(sample.id).String("name", sample.name).String("desc", sample.desc);
   root.AddFile("Skill.img", e.Img(skill));
 }
@@ -245,13 +245,13 @@ void BuildMob(const Edition& e, xqwrite::WriterDir& root) {
   root.AddFile("0100100.img", MobImg(e, sample_art::MobKind::Snail, QColor(90, 150, 230), 2, 15, -65, kSmall));
   ImgNode linked;
   linked.Property("info").String("link", "0100100").Int("level", 3).Int("maxHP", 25).Int("speed", -75);
-  root.AddFile("0100101.img", e.Img(linked));
-  root.AddFile("0210100.img", MobImg(e, sample_art::MobKind::Slime, QColor(110, 200, 120), 6, 80, -20, kScrambled));
+  root.AddFile("0100190.img", e.Img(linked));
+  root.AddFile("0310190.img", MobImg(e, sample_art::MobKind::Slime, QColor(110, 200, 120), 6, 80, -20, kScrambled));
 }
 
 void BuildNpc(const Edition& e, xqwrite::WriterDir& root) {
-  root.AddFile("1012000.img", NpcImg(e, sample_art::VillagerLook(), kPlain));
-  root.AddFile("1012001.img", NpcImg(e, SmithLook(), kSmall));
+  root.AddFile("9900101.img", NpcImg(e, sample_art::VillagerLook(), kPlain));
+  root.AddFile("9900102.img", NpcImg(e, SmithLook(), kSmall));
 }
 
 void BuildSound(const Edition& e, xqwrite::WriterDir& root) {
@@ -267,7 +267,7 @@ void BuildSound(const Edition& e, xqwrite::WriterDir& root) {
   ImgNode mob;
   const auto damage = Effect("Damage");
   mob.Property("0100100").Sound("Damage", damage).Sound("Die", Effect("Die"));
-  mob.Property("0210100").Sound("Damage", damage).Sound("Die", Effect("Slime"));
+  mob.Property("0310190").Sound("Damage", damage).Sound("Die", Effect("Slime"));
   root.AddFile("Mob.img", e.Img(mob));
   ImgNode weapon;
   weapon.Property("swordL").Sound("Attack", Effect("Attack"));
@@ -285,7 +285,7 @@ void BuildCharacter(const Edition& e, xqwrite::WriterDir& root) {
   const std::vector<Equip> equips = {
       {"Face/", 20000, "", sample_art::FaceItem(look)},
       {"Hair/", 30020, "", sample_art::HairItem(look)},
-      {"Cap/", 1002140, "Cp", sample_art::CapItem(look)},
+      {"Cap/", 1009901, "Cp", sample_art::CapItem(look)},
       {"Coat/", 1040005, "Ma", sample_art::CoatItem(look)},
       {"Pants/", 1062055, "Pn", sample_art::PantsItem(look)},
       {"Shoes/", 1072054, "So", sample_art::ShoesItem(look)},
@@ -328,7 +328,7 @@ void BuildReactor(const Edition& e, xqwrite::WriterDir& root) {
   AddPicture(e, reactor.Property("0"), "0", sample_art::Bush(1, 70), kSmall);
   ImgNode& shaken = reactor.Property("1");
   AddPicture(e, shaken, "0", sample_art::Bush(0, 71), kSmall).Int("delay", 150);
-  root.AddFile("1002000.img", e.Img(reactor));
+  root.AddFile("9900201.img", e.Img(reactor));
 }
 
 void BuildEffect(const Edition& e, xqwrite::WriterDir& root) {
@@ -364,7 +364,7 @@ void BuildEffect(const Edition& e, xqwrite::WriterDir& root) {
 void BuildSkill(const Edition& e, xqwrite::WriterDir& root) {
   ImgNode book;
   AddPicture(e, book.Property("info"), "icon", SkillIcon(), kPlain);
-  ImgNode& skill = book.Property("skill").Property("0001001");
+  ImgNode& skill = book.Property("skill").Property("0000991");
   AddPicture(e, skill, "icon", SkillIcon(), kPlain);
   skill.Property("action").String("0", "swingO1");
   ImgNode& common = skill.Property("common");
@@ -469,7 +469,7 @@ void BuildEtc(const Edition& e, xqwrite::WriterDir& root) {
   ImgNode sets;
   ImgNode& set = sets.Property("1");
   set.String("setItemName", "Moorland Set").Int("completeCount", 2);
-  set.Property("ItemID").Int("1", 1002140).Int("2", 1040005);
+  set.Property("ItemID").Int("1", 1009901).Int("2", 1040005);
   root.AddFile("SetItemInfo.img", e.Img(sets));
   AddAdornmentEtc(root, e);
 }

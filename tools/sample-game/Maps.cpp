@@ -265,9 +265,9 @@ ImgNode FieldMap(const Edition& e) {
 
   m.Mob("0100100", -200, 120, -500, 300);
   m.Mob("0100100", 640, 180, 480, 880);
-  m.Mob("0100101", 120, 120, -100, 330, 1);
-  m.Mob("0210100", 1400, 60, 1280, 1600);
-  m.Mob("0210100", -300, -60, -430, -200);
+  m.Mob("0100190", 120, 120, -100, 330, 1);
+  m.Mob("0310190", 1400, 60, 1280, 1600);
+  m.Mob("0310190", -300, -60, -430, -200);
   m.MiniMap(e, 101);
   return std::move(m.Root());
 }
@@ -296,8 +296,8 @@ ImgNode TownMap(const Edition& e) {
   m.Portal("west00", 2, -480, 120, FieldMapId, "east00");
   m.Portal("east00", 2, 1200, 120, HollowMapId, "west00");
 
-  m.Npc("1012000", 300, 120, 250, 350);
-  m.Npc("1012001", 790, 120, 740, 840, 1);
+  m.Npc("9900101", 300, 120, 250, 350);
+  m.Npc("9900102", 790, 120, 740, 840, 1);
   m.MiniMap(e, 102);
   return std::move(m.Root());
 }
@@ -329,8 +329,8 @@ ImgNode HollowMap(const Edition& e) {
   m.Portal("west00", 2, -570, 120, TownMapId, "east00");
   m.Portal("east00", 2, 1200, 180, FieldMapId, "west00");
 
-  m.Mob("0210100", 270, 180, 30, 510);
-  m.Mob("0210100", 1100, 180, 940, 1240, 1);
+  m.Mob("0310190", 270, 180, 30, 510);
+  m.Mob("0310190", 1100, 180, 940, 1240, 1);
   m.Mob("0100100", -350, 120, -560, -120);
   m.MiniMap(e, 103);
   return std::move(m.Root());

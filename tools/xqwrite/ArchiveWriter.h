@@ -52,8 +52,8 @@ private:
 
 class ArchiveWriter {
 public:
-  std::string signature = "PKG1";
-  std::string headerText = "Package file v1.0 Copyright 2002 Brackenmoor sample data";
+  std::string signature = "BRKM";
+  std::string headerText = "Brackenmoor sample archive, made by xqwrite";
   std::int16_t encodedVersion = EncodeVersion(176);
   std::uint32_t iv = 0;                      // edition vector of the key stream; 0: masks only
   std::optional<std::int32_t> headerSize;    // default: the offset of the version field

@@ -1,0 +1,264 @@
+// The shell on the sample game when things go wrong: archives spelt in another letter case, LOAD MAP
+// of a map that is missing or damaged, a folder opened again under a running map, and Mute without
+// music.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
+#include <QCheckBox>
+#include <QPushButton>
+
+#include "app/MainForm.h"
+#include "app/ScaleForms.h"
+#include "app/SelectFolderForm.h"
+#include "core/Global.h"
+#include "core/XQArchive.h"
+#include "core/XQDirectory.h"
+#include "core/XQIMGFile.h"
+#include "platform/Error.h"
+#include "platform/sound/SoundOutput.h"
+#include "platform/timing/FrameTimer.h"
+#include "tests/app/AppTestSupport.h"
+#include "tools/sample-game/SampleGame.h"
+#include "tools/xqwrite/ImgWriter.h"
+#include "world/TolloCharacter.h"
+#include "world/TolloMap.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where the bytes of the file at ImgPath lie in an archive.
+struct TImgSpan {
+  std::uint64_t Offset = 0;
+  std::int32_t Size = 0;
+};
+
+TImgSpan SpanOf(const fs::path& Archive, const std::string& ImgPath) {
+  TXQArchive archive(Archive.string());
+  TXQDirectory* dir = &archive.Root();
+  std::string rest = ImgPath;
+  for (std::size_t slash; (slash = rest.find('/')) != std::string::npos; rest.erase(0, slash + 1)) {
+    dir = dynamic_cast<TXQDirectory*>(dir->GetEntry(rest.substr(0, slash)));
+    if (!dir) return {};
+  }
+  auto* file = dynamic_cast<TXQFile*>(dir->GetEntry(rest));
+  return file ? TImgSpan{file->Offset(), file->Size()} : TImgSpan{};
+}
+
+// Writes Bytes over the start of the .img at ImgPath in the archive file, in place (an open archive
+// reads them at its next parse of that .img).
+void OverwriteImg(const fs::path& Archive, const std::string& ImgPath, const std::vector<std::uint8_t>& Bytes) {
+  const TImgSpan span = SpanOf(Archive, ImgPath);
+  ASSERT_GT(span.Size, 0) << ImgPath;
+  ASSERT_LE(Bytes.size(), static_cast<std::size_t>(span.Size)) << ImgPath;
+  std::fstream file(Archive, std::ios::in | std::ios::out | std::ios::binary);
+  file.seekp(static_cast<std::streamoff>(span.Offset));
+  file.write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
+  ASSERT_TRUE(file.good());
+}
+
+// An .img whose one property carries the unknown type tag Tag; TagAt: where the tag lies in it.
+std::vector<std::uint8_t> ImgWithUnknownTag(std::uint8_t Tag, std::size_t* TagAt = nullptr) {
+  xqwrite::ImgNode asInt;
+  asInt.Int("x", 1);
+  xqwrite::ImgNode asDouble;
+  asDouble.Double("x", 1);
+  std::vector<std::uint8_t> bytes = xqwrite::BuildImg(asInt);
+  const std::vector<std::uint8_t> other = xqwrite::BuildImg(asDouble);
+  // The two differ first at the property's type tag.
+  const auto at = std::mismatch(bytes.begin(), bytes.end(), other.begin()).first;
+  *at = Tag;
+  if (TagAt) *TagAt = static_cast<std::size_t>(at - bytes.begin());
+  return bytes;
+}
+
+std::string Lower(std::string Text) {
+  for (char& c : Text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return Text;
+}
+
+class FailedLoadTest : public ShellTest {
+protected:
+  fs::path MapFile() const { return game.Path() / "Map.xq"; }
+  // Runs one frame's worth of scene: a step and a draw.
+  void RunStepAndDraw() {
+    main->FrameLoop().Step();
+    main->SceneHooks().Present([this] { main->FrameLoop().RenderScene(); });
+  }
+};
+
+// Every canvas of the loaded map's caches has its picture, linked ones included.
+void ExpectEveryMapPicture(const std::string& Map) {
+  int canvases = 0;
+  for (const auto& [path, node] : MapImageEntries) {
+    if (node->DataType() != tdtCanvas) continue;
+    ++canvases;
+    const auto texture = MapTextures.find(node);
+    EXPECT_TRUE(texture != MapTextures.end() && texture->second) << Map << ": " << path;
+  }
+  EXPECT_GT(canvases, 10) << Map;
+}
+
+TEST_F(FailedLoadTest, ArchivesSpeltInLowerCaseAreKnownByTheirOwnNames) {
+  MakeSampleGame(game.Path().string());
+  for (const std::string& name : sample_game::ArchiveNames()) {
+    fs::rename(game.Path() / (name + ".xq"), game.Path() / Lower(name + ".xq"));
+  }
+  ASSERT_NO_FATAL_FAILURE(ShowMainForm());
+  ASSERT_TRUE(main->SelectFolderForm()->OpenFolder(game.Path().string()));
+  EXPECT_EQ(MapArchive->Name(), "Map.xq");
+  EXPECT_EQ(SoundArchive->Root().Name(), "Sound.xq");
+  EXPECT_EQ(GetArchiveByPath("Sound.xq/Bgm00.img"), SoundArchive.get());
+
+  // The hollow draws a tree through an _outlink, the field one through an _inlink.
+  for (const char* map : {sample_game::FieldMapId, sample_game::HollowMapId}) {
+    main->ChooseMap(map);
+    main->LoadCurrentMap();
+    ASSERT_TRUE(messages.errors.empty()) << messages.errors.front();
+    ExpectEveryMapPicture(map);
+  }
+  EXPECT_TRUE(MapImageEntries.contains("Map.xq/Obj/hollow.img/deco/tree/0/0"));
+  EXPECT_NE(BgmPlayer, nullptr);
+}
+
+TEST_F(FailedLoadTest, AMissingMapLeavesTheRunningSceneRunning) {
+  ASSERT_NO_FATAL_FAILURE(LoadSampleMap(sample_game::FieldMapId));
+  // A listed map whose info/link names a map that is not there.
+  xqwrite::ImgNode linked;
+  linked.Property("info").String("link", "100000009");
+  ASSERT_NO_FATAL_FAILURE(OverwriteImg(MapFile(), "Map/Map1/100000001.img", xqwrite::BuildImg(linked)));
+
+  struct Case {
+    const char* Row;
+    std::string Expected;
+  };
+  const Case cases[] = {
+      {"123456789", "Map 123456789 could not be loaded:\nMap 123456789 not found\n(in Map.xq, Map/Map1/123456789.img)"},
+      {"100000001", "Map 100000001 (its info/link names map 100000009) could not be loaded:\nMap 100000009 not "
+                    "found\n(in Map.xq, Map/Map1/100000009.img)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Row);
+    messages.errors.clear();
+    main->FrameTimer().SetEnabled(true);
+    TXQIMGEntry* root = MapRoot;
+    TPlayer* player = LocalPlayer;
+    main->ChooseMap(c.Row);
+    main->LoadCurrentMap();
+    ASSERT_EQ(messages.errors.size(), 1u);
+    EXPECT_EQ(messages.errors[0], c.Expected);
+    // The field goes on: same map, same avatar, the frame timer on.
+    EXPECT_TRUE(main->FrameTimer().Enabled());
+    EXPECT_EQ(MapRoot, root);
+    EXPECT_EQ(LocalPlayer, player);
+    EXPECT_EQ(main->LoadedMapID(), sample_game::FieldMapId);
+    RunStepAndDraw();
+  }
+}
+
+TEST_F(FailedLoadTest, DamagedMapDataNamesItsPlaceAndTheNextLoadWorks) {
+  ASSERT_NO_FATAL_FAILURE(LoadSampleMap(sample_game::FieldMapId));
+  main->FrameTimer().SetEnabled(true);
+
+  // The town's own .img is damaged: found before anything is cleared.
+  const TImgSpan town = SpanOf(MapFile(), "Map/Map1/100000100.img");
+  std::size_t tagAt = 0;
+  ASSERT_NO_FATAL_FAILURE(OverwriteImg(MapFile(), "Map/Map1/100000100.img", ImgWithUnknownTag(82, &tagAt)));
+  TXQIMGEntry* root = MapRoot;
+  // Choosing the row already reads the .img (for its link and minimap): the grid reports that error.
+  EXPECT_THROW(main->ChooseMap(sample_game::TownMapId), BrackenmoorError);
+  EXPECT_EQ(main->CurrentMapID(), sample_game::TownMapId);
+  messages.errors.clear();
+  main->LoadCurrentMap();
+  ASSERT_EQ(messages.errors.size(), 1u);
+  const std::string& text = messages.errors[0];
+  // The reason keeps its text (the offset is the archive's, just past the tag) and gains its place.
+  EXPECT_EQ(text, "Map 100000100 could not be loaded:\nUnknown VARENUM: 82 at offset " +
+                      std::to_string(town.Offset + tagAt + 1) + "\n(in Map.xq, Map/Map1/100000100.img)");
+  EXPECT_EQ(MapRoot, root);
+  EXPECT_TRUE(main->FrameTimer().Enabled());
+
+  // The hollow's object set is damaged: found only after the field was cleared. The program stays
+  // usable and the next load works.
+  ASSERT_NO_FATAL_FAILURE(OverwriteImg(MapFile(), "Obj/hollow.img", ImgWithUnknownTag(82)));
+  main->ChooseMap(sample_game::HollowMapId);
+  messages.errors.clear();
+  main->LoadCurrentMap();
+  ASSERT_EQ(messages.errors.size(), 1u);
+  EXPECT_NE(messages.errors[0].find("(in Map.xq, Obj/hollow.img)"), std::string::npos) << messages.errors[0];
+  EXPECT_TRUE(main->FrameTimer().Enabled());
+  for (int i = 0; i < 3; ++i) RunStepAndDraw();
+
+  messages.errors.clear();
+  main->FrameTimer().SetEnabled(false);
+  main->ChooseMap(sample_game::FieldMapId);
+  main->LoadCurrentMap();
+  EXPECT_TRUE(messages.errors.empty()) << messages.errors.front();
+  EXPECT_TRUE(main->FrameTimer().Enabled());
+  EXPECT_EQ(main->LoadedMapID(), sample_game::FieldMapId);
+  RunStepAndDraw();
+  ExpectEveryMapPicture(sample_game::FieldMapId);
+}
+
+TEST_F(FailedLoadTest, NoFolderOpensUnderARunningMap) {
+  // The dialog is modeless: it can still be open when the first map loads.
+  MakeSampleGame(game.Path().string());
+  ASSERT_NO_FATAL_FAILURE(ShowMainForm());
+  TSelectFolderForm* dialog = main->SelectFolderForm();
+  dialog->show();
+  ASSERT_TRUE(dialog->OpenFolder(game.Path().string()));
+  dialog->show();
+  main->ChooseMap(sample_game::FieldMapId);
+  main->LoadCurrentMap();
+  ASSERT_TRUE(messages.errors.empty()) << messages.errors.front();
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_TRUE(dialog->Locked());
+
+  TXQArchive* map = MapArchive.get();
+  TXQIMGEntry* root = MapRoot;
+  const std::size_t rows = main->MapRows().size();
+  EXPECT_FALSE(dialog->OpenFolder(game.Path().string()));
+  browser.answer = game.Path().string();
+  dialog->SelectWithBrowser();
+  EXPECT_EQ(browser.calls, 0);
+  EXPECT_FALSE(main->OpenGameFolder(game.Path().string()));
+  EXPECT_EQ(MapArchive.get(), map);
+  EXPECT_EQ(MapRoot, root);
+  EXPECT_EQ(main->MapRows().size(), rows);
+
+  // The scene still draws the field.
+  RunStepAndDraw();
+  const QImage frame = main->GrabRenderFrame();
+  ASSERT_FALSE(frame.isNull());
+  const QRgb corner = frame.pixel(5, 5);
+  bool varied = false;
+  for (int y = 0; y < frame.height() && !varied; y += 16)
+    for (int x = 0; x < frame.width() && !varied; x += 16) varied = frame.pixel(x, y) != corner;
+  EXPECT_TRUE(varied);
+  EXPECT_TRUE(messages.errors.empty()) << messages.errors.front();
+}
+
+TEST_F(FailedLoadTest, MutePausesAllSoundWithOrWithoutMusic) {
+  ASSERT_NO_FATAL_FAILURE(ShowMainForm());
+  if (!SoundOutputOpen()) GTEST_SKIP() << "no sound output";
+  BgmPlayer.reset();  // no map yet, so no music stream
+  QCheckBox* mute = main->OptionsForm()->MuteCheckBox();
+  mute->setChecked(true);
+  EXPECT_TRUE(SoundOutputPaused());
+  mute->setChecked(false);
+  EXPECT_FALSE(SoundOutputPaused());
+
+  ASSERT_NO_FATAL_FAILURE(LoadSampleMap(sample_game::FieldMapId));
+  ASSERT_NE(BgmPlayer, nullptr);
+  mute->setChecked(true);
+  EXPECT_TRUE(SoundOutputPaused());
+  mute->setChecked(false);
+  EXPECT_FALSE(SoundOutputPaused());
+  EXPECT_TRUE(messages.errors.empty()) << messages.errors.front();
+}
+
+}  // namespace
