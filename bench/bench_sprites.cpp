@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
   std::printf("Time per step: the Time column of BM_SpriteStep (%d sprites moved and drawn)\n",
               kSprites);
   const int status =
-      RunBenchmarksWithRatios(argc, argv, {{"sprite_step", "BM_SpriteStep", "BM_CanvasQuads", true}});
+      RunBenchmarksWithRatios(argc, argv, {{"sprite_step", "BM_SpriteStep/process_time", "BM_CanvasQuads/process_time", true}});
   TheScene = nullptr;
   scene.engine.reset();
   scene.device.reset();
