@@ -42,6 +42,16 @@ int TFrameLoop::Frame() {
   return steps;
 }
 
+double TFrameLoop::SecondsToNextStep() const {
+  if (!FStarted) return 0;
+  const double elapsed = (FClock.Seconds() - FStart) - FLastTime;
+  // Half a millisecond past the step, so that a frame that starts a little early still runs it;
+  // never past the frame-time cap, beyond which waiting adds nothing to the accumulator.
+  constexpr double kMargin = 0.0005;
+  const double needed = std::min(StepLength - FAccumulator + kMargin, FrameTimeCap);
+  return std::max(0.0, needed - elapsed);
+}
+
 void TFrameLoop::Step() {
   if (FHooks.ServePendingLoad) FHooks.ServePendingLoad();
   if (FHooks.MoveMainEngine) FHooks.MoveMainEngine();

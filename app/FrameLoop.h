@@ -102,6 +102,10 @@ public:
 
   // One frame. Returns the number of steps run (0 or 1).
   int Frame();
+  // Seconds from now until a frame would run a step (0 when one is due), with a little to spare: a
+  // frame sooner would only draw the same scene again. When the accumulator is short of a step by
+  // more than one frame can add, the time until a frame adds all it can.
+  double SecondsToNextStep() const;
   // One fixed step.
   void Step();
   // The viewer camera: arrow keys move it, then it is held inside the map.

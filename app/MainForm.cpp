@@ -492,6 +492,8 @@ void TMainForm::SetUp() {
   FFrameTimer->SetTimerEvent([this] { RunFrame(); });
   FFrameTimer->SetSpeed(60);
   FFrameTimer->SetMaxFrameRate(4000);
+  // A frame runs when a step is due: frames in between would draw the same scene again.
+  FFrameTimer->SetPacing([this] { return FFrameLoop->SecondsToNextStep(); });
   ArchiveKeyIV = 0;
   for (const char* name : {"FreeSounds", "DropMobTicks", "aaa"}) {
     if (!TimerTicks.count(name)) TTimers::AddTimer(name);

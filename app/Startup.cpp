@@ -19,6 +19,9 @@ void ConfigureGraphics() {
   QSurfaceFormat format;
   format.setVersion(3, 3);
   format.setProfile(QSurfaceFormat::CoreProfile);
+  // Swaps wait for the display's refresh where the platform can; the frame timer paces frames to
+  // the steps either way.
+  format.setSwapInterval(1);
   QSurfaceFormat::setDefaultFormat(format);
 }
 

@@ -1,7 +1,7 @@
 // Canvas decoding and quad submission, each against a baseline in the same run:
 //  - canvas_decode: 300 zlib canvases of mixed pixel formats decoded into the 32-bit pixels a
 //    texture is made from, against plain zlib inflate of the same blocks;
-//  - quad_submit: 20,000 textured quads a frame drawn through TGameCanvas (queued and flushed by the
+//  - quad_submit: 20,000 textured 2 x 2 quads a frame drawn through TGameCanvas (queued and flushed by the
 //    graphics kit's batching canvas), against the same quads drawn from one vertex buffer filled
 //    once, with one draw call. Each frame is waited for with glFinish on both sides.
 // Needs an X server for the offscreen GL device (run under xvfb-run).
@@ -111,7 +111,8 @@ void BM_ZlibInflate(benchmark::State& state) {
 BENCHMARK(BM_ZlibInflate)->Unit(benchmark::kMillisecond);
 
 constexpr int kQuads = 20000;
-constexpr int kQuadSide = 32;
+// Small quads, so that the time is the submission's and not the rasteriser's fill.
+constexpr int kQuadSide = 2;
 
 struct QuadScene {
   gfx::Texture texture;

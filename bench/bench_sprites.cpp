@@ -1,6 +1,8 @@
 // One scene step of 10,000 animated sprites (move, then draw through the engine with culling and
 // Z order) against submitting the same quads, in the same order, straight to the canvas.
-// Both run inside a device frame on an offscreen device; run under xvfb-run.
+// Both run inside a device frame on an offscreen device; run under xvfb-run. Both sides are timed by
+// the CPU time of the whole process, the GL driver's threads included, so that the GL queue, which
+// the wall clock would see only in part, counts the same on both.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -83,7 +85,7 @@ void BM_SpriteStep(benchmark::State& state) {
   if (engine.DrawCount() != kSprites) state.SkipWithError("not every sprite was drawn");
   state.counters["sprites"] = engine.DrawCount();
 }
-BENCHMARK(BM_SpriteStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpriteStep)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void BM_CanvasQuads(benchmark::State& state) {
   TGameCanvas& canvas = TheScene->engine->Canvas;
@@ -98,7 +100,7 @@ void BM_CanvasQuads(benchmark::State& state) {
   }
   state.counters["sprites"] = static_cast<double>(quads.size());
 }
-BENCHMARK(BM_CanvasQuads)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CanvasQuads)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 }  // namespace
 
@@ -114,7 +116,7 @@ int main(int argc, char** argv) {
   std::printf("Time per step: the Time column of BM_SpriteStep (%d sprites moved and drawn)\n",
               kSprites);
   const int status =
-      RunBenchmarksWithRatios(argc, argv, {{"sprite_step", "BM_SpriteStep", "BM_CanvasQuads"}});
+      RunBenchmarksWithRatios(argc, argv, {{"sprite_step", "BM_SpriteStep/process_time", "BM_CanvasQuads/process_time", true}});
   TheScene = nullptr;
   scene.engine.reset();
   scene.device.reset();

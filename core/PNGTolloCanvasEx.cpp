@@ -390,9 +390,7 @@ QImage TPNGTolloCanvas::DumpPixels(TColorEffect ColorEffect, int Value) const {
 gfx::Texture TPNGTolloCanvas::Dump(TColorEffect ColorEffect, int Value) const {
   const QImage image = DumpPixels(ColorEffect, Value);
   if (image.isNull()) return {};
-  const gfx::Texture texture = gfx::CreateTexture(FWidth, FHeight);
-  if (texture) gfx::UpdateTexture(texture, image.constBits(), FWidth * 4);
-  return texture;
+  return gfx::CreateTextureFromPixels(FWidth, FHeight, image.constBits(), FWidth * 4);
 }
 
 QImage TPNGTolloCanvas::DumpBmp() const { return DecodedImage(*this, {kArgb4444, kArgb8888, kDxt3, kDxt5}); }

@@ -61,6 +61,7 @@ TSprite::TSprite(TSprite* AParent) : FParent(AParent) {
   FZ = 0;
   TSprite::SetZ(1);
   FZ = 0;
+  if (FParent && FParent->FBatch) ++FParent->FBatch->Unplaced;
 }
 
 TSprite::~TSprite() {
@@ -77,14 +78,25 @@ TSprite::~TSprite() {
 void TSprite::Adopt(std::unique_ptr<TSprite> Child) { FSpriteList.push_back(std::move(Child)); }
 
 void TSprite::Detach(TSprite* Child) {
-  for (auto it = FSpriteList.rbegin(); it != FSpriteList.rend(); ++it) {
-    if (it->get() == Child) {
-      (void)it->release();  // the caller is destroying it
-      FSpriteList.erase(std::next(it).base());
-      break;
+  if (!Child->FLeftSpriteList) {
+    for (auto it = FSpriteList.rbegin(); it != FSpriteList.rend(); ++it) {
+      if (it->get() == Child) {
+        (void)it->release();  // the caller is destroying it
+        FSpriteList.erase(std::next(it).base());
+        break;
+      }
     }
   }
-  EraseLast(FDrawList, static_cast<const TSprite*>(Child));
+  if (!Child->FLeftDrawList) {
+    if (FBatch) {
+      if (Child->PlacedAsNew()) --FBatch->Unplaced;
+      if (Child->FDrawPending) EraseLast(FBatch->Pending, static_cast<const TSprite*>(Child));
+      // A child waiting for a new place may still have its old entry in the list.
+      if (!Child->FDrawPending || FBatch->Stale) EraseLast(FDrawList, static_cast<const TSprite*>(Child));
+    } else {
+      EraseLast(FDrawList, static_cast<const TSprite*>(Child));
+    }
+  }
   if (FSpriteList.empty()) {
     FSpriteList.clear();
     FSpriteList.shrink_to_fit();
@@ -98,6 +110,7 @@ void TSprite::FreeChild(TSprite* Child) {
     if (it->get() == Child) {
       std::unique_ptr<TSprite> owned = std::move(*it);
       FSpriteList.erase(std::next(it).base());
+      owned->FLeftSpriteList = true;
       owned.reset();  // its destructor leaves the draw list and the dead list
       return;
     }
@@ -109,12 +122,32 @@ void TSprite::Free() {
 }
 
 void TSprite::Clear() {
-  while (!FSpriteList.empty()) {
-    std::unique_ptr<TSprite> owned = std::move(FSpriteList.back());
-    FSpriteList.pop_back();
-    owned.reset();
+  // The children leave both lists at once and then go, last first. A child made meanwhile (by a
+  // destructor) joins the lists as usual and goes next, as the last of the list would.
+  SettleDrawList();
+  std::vector<std::unique_ptr<TSprite>> children = std::move(FSpriteList);
+  FSpriteList.clear();
+  for (const auto& child : children) {
+    child->FLeftSpriteList = true;
+    child->FLeftDrawList = true;
   }
   FDrawList.clear();
+  if (FBatch) FBatch->Unplaced = 0;
+  while (!children.empty() || !FSpriteList.empty()) {
+    std::unique_ptr<TSprite> owned;
+    if (!FSpriteList.empty()) {
+      owned = std::move(FSpriteList.back());
+      FSpriteList.pop_back();
+      owned->FLeftSpriteList = true;
+    } else {
+      owned = std::move(children.back());
+      children.pop_back();
+    }
+    owned.reset();
+  }
+  FSpriteList.shrink_to_fit();
+  FDrawList.clear();
+  FDrawList.shrink_to_fit();
 }
 
 TSprite* TSprite::Items(std::int32_t Index) const {
@@ -157,8 +190,28 @@ void TSprite::SetY(float Value) { FY = Value; }
 
 void TSprite::SetZ(std::int32_t Value) {
   if (Value == FZ) return;
+  const bool wasNew = PlacedAsNew();
   FZ = Value;
   if (!FParent) return;
+  if (TDrawBatch* batch = FParent->FBatch.get(); batch && !batch->OneByOne) {
+    // The one-by-one search reads a new sprite's Z as 0 where its place says 1: a place of Z 0 may
+    // then fall elsewhere than the collected order says, so from here on places go one by one.
+    if (Value == 0 && batch->Unplaced > 0) {
+      FParent->SettleDrawList();
+      batch->OneByOne = true;
+    } else {
+      if (wasNew) --batch->Unplaced;
+      if (!FDrawPending) {
+        if (FZSet) batch->Stale = true;
+        FDrawPending = true;
+        batch->Pending.push_back(this);
+      }
+      FDrawKey = Value;
+      FDrawSequence = ++batch->Sequence;
+      FZSet = true;
+      return;
+    }
+  }
   std::vector<TSprite*>& list = FParent->FDrawList;
   if (FZSet) EraseFirst(list, static_cast<const TSprite*>(this));
   // Binary search for the place after every sibling of lower or equal Z.
@@ -172,7 +225,63 @@ void TSprite::SetZ(std::int32_t Value) {
       low = mid + 1;
   }
   list.insert(list.begin() + low, this);
+  FDrawKey = Value;
   FZSet = true;
+}
+
+void TSprite::SettleDrawList() const {
+  TDrawBatch* batch = FBatch.get();
+  if (!batch || (batch->Pending.empty() && !batch->Stale)) return;
+  if (batch->Stale) std::erase_if(FDrawList, [](const TSprite* s) { return s->FDrawPending; });
+  std::vector<TSprite*>& pending = batch->Pending;
+  std::sort(pending.begin(), pending.end(), [](const TSprite* a, const TSprite* b) {
+    return a->FDrawKey != b->FDrawKey ? a->FDrawKey < b->FDrawKey : a->FDrawSequence < b->FDrawSequence;
+  });
+  // Placed one by one, each would go after every sibling of lower or equal Z, so the settled list
+  // is the old one and the collected children merged by Z, the old entries first among equals.
+  std::vector<TSprite*> merged;
+  merged.reserve(FDrawList.size() + pending.size());
+  std::merge(FDrawList.begin(), FDrawList.end(), pending.begin(), pending.end(), std::back_inserter(merged),
+             [](const TSprite* a, const TSprite* b) { return a->FDrawKey < b->FDrawKey; });
+  for (TSprite* s : pending) s->FDrawPending = false;
+  pending.clear();
+  batch->Stale = false;
+  FDrawList = std::move(merged);
+}
+
+TDrawListBatch::TDrawListBatch(TSprite* Parent) : FParent(Parent) {
+  if (!FParent) return;
+  if (!FParent->FBatch) {
+    auto batch = std::make_unique<TSprite::TDrawBatch>();
+    // Collected places merge into the list as it stands, which must then be in the order of the
+    // places its entries were given; a Z stored without a new place (other than a new sprite's
+    // reading 0) leaves the one-by-one search reading some entry otherwise, so places go one by one.
+    const std::vector<TSprite*>& list = FParent->FDrawList;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const TSprite* s = list[i];
+      if (i > 0 && s->FDrawKey < list[i - 1]->FDrawKey) batch->OneByOne = true;
+      if (s->PlacedAsNew())
+        ++batch->Unplaced;
+      else if (s->FZ != s->FDrawKey)
+        batch->OneByOne = true;
+    }
+    FParent->FBatch = std::move(batch);
+  }
+  ++FParent->FBatch->Depth;
+}
+
+TDrawListBatch::~TDrawListBatch() {
+  if (!FParent || !FParent->FBatch || --FParent->FBatch->Depth > 0) return;
+  FParent->SettleDrawList();
+  FParent->FBatch.reset();
+}
+
+void TSprite::StoreZDirectly(std::int32_t Value) {
+  if (FParent && FParent->FBatch && !FParent->FBatch->OneByOne) {
+    FParent->SettleDrawList();
+    FParent->FBatch->OneByOne = true;
+  }
+  FZ = Value;
 }
 
 void TSprite::SetPos(float AX, float AY) {
@@ -183,7 +292,7 @@ void TSprite::SetPos(float AX, float AY) {
 void TSprite::SetPos(float AX, float AY, std::int32_t AZ) {
   FX = AX;
   FY = AY;
-  FZ = AZ;
+  StoreZDirectly(AZ);
 }
 
 void TSprite::Assign(const TSprite& Value) {
@@ -191,7 +300,7 @@ void TSprite::Assign(const TSprite& Value) {
   FImageName = Value.FImageName;
   FX = Value.FX;
   FY = Value.FY;
-  FZ = Value.FZ;
+  StoreZDirectly(Value.FZ);
   WorldX = Value.WorldX;
   WorldY = Value.WorldY;
   FPatternIndex = Value.FPatternIndex;
@@ -252,6 +361,7 @@ void TSprite::Draw() {
       ++FEngine->FDrawCount;
     }
   }
+  if (FBatch) SettleDrawList();
   for (std::size_t i = 0; i < FDrawList.size(); ++i) FDrawList[i]->Draw();
 }
 
@@ -602,10 +712,56 @@ void TSpriteEngine::DrawEx(const std::vector<std::string>& TypeList) {
   }
 }
 
+std::unordered_map<TSprite*, std::unique_ptr<TSprite>> TSpriteEngine::UnlinkDeadChildren() {
+  std::unordered_map<TSprite*, std::unique_ptr<TSprite>> unlinked;
+  // A few dead sprites leave the lists one at a time; a scene's worth is taken out in one pass.
+  constexpr std::size_t kUnlinkAtOnce = 16;
+  if (FDeadList.size() < kUnlinkAtOnce) return unlinked;
+  SettleDrawList();
+  std::size_t count = 0;
+  for (TSprite* sprite : FDeadList) {
+    if (sprite->FParent != this || sprite->FLeftSpriteList) continue;
+    if (FBatch && sprite->PlacedAsNew()) --FBatch->Unplaced;
+    sprite->FLeftSpriteList = true;
+    sprite->FLeftDrawList = true;
+    ++count;
+  }
+  if (count == 0) return unlinked;
+  std::erase_if(FDrawList, [](const TSprite* s) { return s->FLeftDrawList; });
+  unlinked.reserve(count);
+  auto kept = FSpriteList.begin();
+  for (auto& child : FSpriteList) {
+    if (child->FLeftSpriteList) {
+      TSprite* sprite = child.get();
+      unlinked.emplace(sprite, std::move(child));
+    } else {
+      if (&*kept != &child) *kept = std::move(child);
+      ++kept;
+    }
+  }
+  FSpriteList.erase(kept, FSpriteList.end());
+  if (FSpriteList.empty()) {
+    FSpriteList.shrink_to_fit();
+    FDrawList.clear();
+    FDrawList.shrink_to_fit();
+  }
+  return unlinked;
+}
+
 void TSpriteEngine::Dead() {
+  // Top-level sprites leave the engine's lists first, all in one pass; each is still freed in the
+  // dead list's order, last first, with whatever the destructors mark meanwhile.
+  std::unordered_map<TSprite*, std::unique_ptr<TSprite>> unlinked = UnlinkDeadChildren();
   while (!FDeadList.empty()) {
     TSprite* sprite = FDeadList.back();
-    sprite->Free();
+    const auto it = unlinked.empty() ? unlinked.end() : unlinked.find(sprite);
+    if (it != unlinked.end()) {
+      std::unique_ptr<TSprite> owned = std::move(it->second);
+      unlinked.erase(it);
+      owned.reset();  // its destructor takes it off the end of the dead list
+    } else {
+      sprite->Free();
+    }
     // A sprite that could not be freed (it has no parent) still leaves the list.
     if (!FDeadList.empty() && FDeadList.back() == sprite) FDeadList.pop_back();
   }

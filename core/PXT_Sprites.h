@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -73,7 +74,10 @@ public:
   TSprite* Items(std::int32_t Index) const;
   TSprite* GetItem(std::int32_t Index) const { return Items(Index); }
   // The children in ascending Z (ties: most recently written last).
-  const std::vector<TSprite*>& DrawList() const { return FDrawList; }
+  const std::vector<TSprite*>& DrawList() const {
+    if (FBatch) SettleDrawList();
+    return FDrawList;
+  }
 
   // Marks the sprite dead and queues it on its engine's dead list (once). It keeps moving and
   // drawing until TSpriteEngine::Dead frees it.
@@ -151,18 +155,60 @@ private:
   template <class T, class... Args>
   friend T* NewSprite(TSprite* AParent, Args&&... args);
   friend class TSpriteEngine;
+  friend class TDrawListBatch;
+
+  // Draw-list places collected while a TDrawListBatch of this sprite lives.
+  struct TDrawBatch {
+    int Depth = 0;
+    // Placed one by one from now on: a collected place could differ from the one-by-one place.
+    bool OneByOne = false;
+    // The draw list still holds entries of children that wait for a new place.
+    bool Stale = false;
+    // Children placed as Z 1 whose Z reads 0 (a new sprite): the one-by-one search reads them as 0.
+    std::int32_t Unplaced = 0;
+    std::uint64_t Sequence = 0;
+    std::vector<TSprite*> Pending;
+  };
 
   void Adopt(std::unique_ptr<TSprite> Child);
-  // Takes the child out of the lists without destroying it.
+  // Takes the child out of the lists without destroying it (the lists it has not left yet).
   void Detach(TSprite* Child);
   void FreeChild(TSprite* Child);
+  // Gives every collected child its place in the draw list.
+  void SettleDrawList() const;
+  // Before Z is stored without a new place: collected places are settled, and later ones placed
+  // one by one.
+  void StoreZDirectly(std::int32_t Value);
+  bool PlacedAsNew() const { return FZSet && FZ == 0 && FDrawKey == 1; }
 
   TSpriteEngine* FEngine = nullptr;
   TSprite* FParent = nullptr;
   std::vector<std::unique_ptr<TSprite>> FSpriteList;
-  std::vector<TSprite*> FDrawList;
+  mutable std::vector<TSprite*> FDrawList;
+  mutable std::unique_ptr<TDrawBatch> FBatch;
+  std::uint64_t FDrawSequence = 0;  // when the place was last written, inside a batch
+  std::int32_t FDrawKey = 0;        // the Z value the sprite was placed by in the parent's draw list
   bool FDeadMark = false;
   bool FZSet = false;
+  bool FDrawPending = false;        // waits in the parent's batch for its place
+  bool FLeftSpriteList = false;     // already taken out of the parent's child list by its freer
+  bool FLeftDrawList = false;       // already taken out of the parent's draw list by its freer
+};
+
+// While it lives, the draw-list places of Parent's children (Z writes, and the places of new
+// children) are collected and settled in one pass when it ends, or earlier when the draw list is
+// read, instead of each one being searched, erased and inserted at once. The order is the one that
+// placing them one by one gives; where a collected place could differ from that, the batch settles
+// what it holds and places the rest one by one. Batches of one parent nest.
+class TDrawListBatch {
+public:
+  explicit TDrawListBatch(TSprite* Parent);
+  ~TDrawListBatch();
+  TDrawListBatch(const TDrawListBatch&) = delete;
+  TDrawListBatch& operator=(const TDrawListBatch&) = delete;
+
+private:
+  TSprite* FParent;
 };
 
 // Makes a sprite of class T as a child of AParent, which owns it, and returns it.
@@ -352,6 +398,10 @@ public:
 private:
   friend class TSprite;
   friend class TSpriteEx;
+
+  // Takes the marked top-level sprites out of the engine's lists in one pass (when there are many)
+  // and hands them over, to be freed in the dead list's order.
+  std::unordered_map<TSprite*, std::unique_ptr<TSprite>> UnlinkDeadChildren();
 
   std::int32_t FAllCount = 0;
   std::vector<TSprite*> FDeadList;

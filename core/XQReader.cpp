@@ -113,13 +113,15 @@ TFileStream::TFileStream(const std::string& FileName) {
 }
 
 TFileStream::TFileStream(TFileStream&& Other) noexcept
-    : FPos(Other.FPos),
-      FHandle(Other.FHandle),
+    : FHandle(Other.FHandle),
       FSize(Other.FSize),
       FBuffer(std::move(Other.FBuffer)),
       FBufferStart(Other.FBufferStart),
       FBufferLength(Other.FBufferLength) {
+  FPos = Other.FPos;
+  SetView(FBuffer.empty() ? nullptr : FBuffer.data(), FBufferStart, FBufferLength);
   Other.FHandle = -1;
+  Other.SetView(nullptr, 0, 0);
 }
 
 TFileStream::~TFileStream() {
@@ -157,6 +159,7 @@ std::int64_t TFileStream::Read(void* Buffer, std::int64_t Count) {
     FBuffer.resize(FileBufferSize);
     FBufferStart = pos;
     FBufferLength = ReadAt(pos, FBuffer.data(), FileBufferSize);
+    SetView(FBuffer.data(), FBufferStart, FBufferLength);
     if (FBufferLength == 0) break;
   }
   FPos += done;
@@ -181,12 +184,14 @@ void TCacheFileStream::LoadCache(std::int64_t Offset, std::int64_t Size) {
   FCacheStart = Offset;
   FCacheSize = Size;
   FPos = Offset;
+  SetView(FCache.data(), FCacheStart, FCacheSize);
 }
 
 void TCacheFileStream::ClearCache() {
   std::vector<std::uint8_t>().swap(FCache);
   FCacheStart = -1;
   FCacheSize = 0;
+  SetView(nullptr, 0, 0);
 }
 
 std::int64_t TCacheFileStream::Read(void* Buffer, std::int64_t Count) {
@@ -195,7 +200,10 @@ std::int64_t TCacheFileStream::Read(void* Buffer, std::int64_t Count) {
     FPos += Count;
     return Count;
   }
-  return TFileStream::Read(Buffer, Count);
+  const std::int64_t done = TFileStream::Read(Buffer, Count);
+  // The file's buffer took the place of the window in memory; the window serves the next reads.
+  if (HasCache()) SetView(FCache.data(), FCacheStart, FCacheSize);
+  return done;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -242,6 +250,10 @@ void TXQReader::Seek(std::int64_t Offset, TSeekOrigin Origin) { FXQ->Seek(Offset
 
 void TXQReader::ReadBytes(void* Buffer, std::int64_t Count) {
   if (Count < 0) throw BrackenmoorError("Negative read length");
+  if (const std::uint8_t* bytes = FXQ->ReadInPlace(Count)) {
+    if (Count > 0) std::memcpy(Buffer, bytes, static_cast<std::size_t>(Count));
+    return;
+  }
   const std::int64_t start = FXQ->Position();
   if (FXQ->Read(Buffer, Count) != Count)
     throw BrackenmoorError("Unexpected end of data in \"" + FFileName + "\" at offset " + std::to_string(start));
@@ -264,8 +276,13 @@ void TXQReader::CheckLength(std::int64_t Count) {
 namespace {
 template <typename T>
 T ReadLittleEndian(TXQReader& reader) {
-  std::uint8_t bytes[sizeof(T)];
-  reader.ReadBytes(bytes, sizeof(T));
+  std::uint8_t copy[sizeof(T)];
+  // In memory the bytes are read where they lie; otherwise through the stream.
+  const std::uint8_t* bytes = reader.Stream().ReadInPlace(sizeof(T));
+  if (!bytes) {
+    reader.ReadBytes(copy, sizeof(T));
+    bytes = copy;
+  }
   std::uint64_t v = 0;
   for (std::size_t i = 0; i < sizeof(T); ++i) v |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
   T out;

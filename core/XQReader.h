@@ -19,19 +19,43 @@ public:
   // Moves the position and returns the new one (clamped at 0).
   virtual std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) = 0;
   virtual std::int64_t Size() const = 0;
-  std::int64_t Position() { return Seek(0, TSeekOrigin::soCurrent); }
+  std::int64_t Position() const { return FPos; }
+  // The Count bytes at the position when the stream holds them in memory, the position moved past
+  // them; none (and nothing moved) otherwise. The bytes stay valid until the next call on the stream.
+  const std::uint8_t* ReadInPlace(std::int64_t Count) {
+    if (!FView || FPos < FViewStart || Count < 0 || Count > FViewEnd - FPos) return nullptr;
+    const std::uint8_t* bytes = FView + (FPos - FViewStart);
+    FPos += Count;
+    return bytes;
+  }
+
+protected:
+  // Bytes [Start, Start + Size) of the stream are in memory at Bytes (null: none).
+  void SetView(const std::uint8_t* Bytes, std::int64_t Start, std::int64_t Size) {
+    FView = Bytes;
+    FViewStart = Start;
+    FViewEnd = Bytes ? Start + Size : Start;
+  }
+
+  std::int64_t FPos = 0;
+
+private:
+  const std::uint8_t* FView = nullptr;
+  std::int64_t FViewStart = 0;
+  std::int64_t FViewEnd = 0;
 };
 
 class TMemoryStream : public TStream {
 public:
-  explicit TMemoryStream(std::vector<std::uint8_t> Data) : FData(std::move(Data)) {}
+  explicit TMemoryStream(std::vector<std::uint8_t> Data) : FData(std::move(Data)) {
+    SetView(FData.data(), 0, static_cast<std::int64_t>(FData.size()));
+  }
   std::int64_t Read(void* Buffer, std::int64_t Count) override;
   std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) override;
   std::int64_t Size() const override { return static_cast<std::int64_t>(FData.size()); }
 
 private:
   std::vector<std::uint8_t> FData;
-  std::int64_t FPos = 0;
 };
 
 // A read-only file opened for shared reading, buffered so that the many small reads of a directory
@@ -51,7 +75,6 @@ protected:
   explicit TFileStream(TFileStream&& Other) noexcept;
   // Reads straight from the file at Offset, bypassing the buffer.
   std::int64_t ReadAt(std::int64_t Offset, void* Buffer, std::int64_t Count);
-  std::int64_t FPos = 0;
 
 private:
   int FHandle = -1;

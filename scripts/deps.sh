@@ -25,7 +25,12 @@ install_missing_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# configure_and_build [TARGET...]: configures build/ and builds the given targets (all without any).
 configure_and_build() {
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRACKENMOOR_WERROR=ON >/dev/null
-  cmake --build build
+  if [ $# -eq 0 ]; then
+    cmake --build build
+  else
+    cmake --build build --target "$@"
+  fi
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string>
+#include <unordered_map>
 
 #include "core/Global.h"
 #include "core/XQIMGFile.h"
@@ -76,13 +77,24 @@ void TFootholdTree::CreateFHs() {
   std::sort(FootholdX1List.begin(), FootholdX1List.end());
   std::sort(FootholdX2List.begin(), FootholdX2List.end());
 
-  // Links by id; with duplicate ids the last one in list order wins.
-  for (const auto& a : tree.FHs)
-    for (const auto& b : tree.FHs) {
-      if (a == b) continue;
-      if (b->ID() == a->PrevID()) a->SetPrev(b.get());
-      if (b->ID() == a->NextID()) a->SetNext(b.get());
-    }
+  // Links by id; with duplicate ids the last one in list order wins (never the foothold itself).
+  // The last two footholds of each id are enough to find that one.
+  std::unordered_map<std::int32_t, std::pair<TFoothold*, TFoothold*>> lastOfId;  // last, the one before
+  lastOfId.reserve(tree.FHs.size());
+  for (const auto& f : tree.FHs) {
+    auto& [last, before] = lastOfId[f->ID()];
+    before = last;
+    last = f.get();
+  }
+  const auto linked = [&lastOfId](const TFoothold* From, std::int32_t ID) -> TFoothold* {
+    const auto it = lastOfId.find(ID);
+    if (it == lastOfId.end()) return nullptr;
+    return it->second.first != From ? it->second.first : it->second.second;
+  };
+  for (const auto& a : tree.FHs) {
+    if (TFoothold* prev = linked(a.get(), a->PrevID())) a->SetPrev(prev);
+    if (TFoothold* next = linked(a.get(), a->NextID())) a->SetNext(next);
+  }
 }
 
 void TFootholdTree::Insert(std::unique_ptr<TFoothold> F) { FHs.push_back(std::move(F)); }

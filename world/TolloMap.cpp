@@ -231,6 +231,8 @@ void LoadMap(const std::string& ID) {
   ClearScene();
   MapRoot = file->Root();
   ReadMapInfo();
+  // The new map's sprites take their draw-list places in one pass at the end of the load.
+  TDrawListBatch placing(SpriteEngine.get());
 
   TFootholdTree::CreateFHs();
   TLadderRope::Create();

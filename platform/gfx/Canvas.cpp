@@ -85,10 +85,19 @@ void Canvas::Flush() {
   gl->glDisable(GL_DEPTH_TEST);
   gl->glDisable(GL_CULL_FACE);
   gl->glDisable(GL_STENCIL_TEST);
-  gl->glEnable(GL_BLEND);
-  gl->glBlendEquation(GL_FUNC_ADD);
-  const BlendFactors f = FactorsOf(batchBlend_);
-  gl->glBlendFuncSeparate(f.srcRgb, f.dstRgb, f.srcAlpha, f.dstAlpha);
+  // Normal blending of an opaque texture at full vertex alpha writes the source as it is: drawn
+  // without blending, the same pixels come out without the target being read.
+  const bool opaque = batchBlend_ == kBlendNormal && texture->opaque &&
+                      std::all_of(vertices_.begin(), vertices_.end(),
+                                  [](const Vertex& v) { return (v.color >> 24) == 0xFFu; });
+  if (opaque) {
+    gl->glDisable(GL_BLEND);
+  } else {
+    gl->glEnable(GL_BLEND);
+    gl->glBlendEquation(GL_FUNC_ADD);
+    const BlendFactors f = FactorsOf(batchBlend_);
+    gl->glBlendFuncSeparate(f.srcRgb, f.dstRgb, f.srcAlpha, f.dstAlpha);
+  }
 
   if (clip_) {
     // Logical rectangle -> device pixels, whole pixels inside the target.

@@ -21,6 +21,7 @@ struct TextureRecord {
   GLuint name = 0;
   int width = 0;
   int height = 0;
+  bool opaque = false;  // uploaded with every pixel opaque (and not rendered into since)
 };
 
 // Shader, vertex array and vertex buffer of one context (vertex arrays are not shared).
@@ -48,6 +49,7 @@ struct DeviceState {
   std::unordered_map<GLuint, GLuint> framebuffers;
   std::vector<GLuint> deadFramebuffers;
   DrawResources draw;
+  GLint maxTextureSize = 0;  // asked once
 
   ~DeviceState();
 };
@@ -71,6 +73,7 @@ QOpenGLExtraFunctions* Gl(Device& device);
 Device* CurrentDevice();
 
 const TextureRecord* FindTexture(Texture texture);
+TextureRecord* FindTextureRecord(Texture texture);
 // A framebuffer of the texture in the device's context (made on first use); 0 when incomplete.
 GLuint FramebufferFor(Device& device, GLuint textureName);
 // Drops every device's framebuffer of a texture that is being destroyed.

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QOpenGLContext>
 #include <QString>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -25,12 +26,14 @@ Registry& Textures() {
 
 }  // namespace
 
-const TextureRecord* FindTexture(Texture texture) {
+TextureRecord* FindTextureRecord(Texture texture) {
   if (!texture) return nullptr;
   auto& records = Textures().records;
   auto found = records.find(texture.id);
   return found == records.end() ? nullptr : &found->second;
 }
+
+const TextureRecord* FindTexture(Texture texture) { return FindTextureRecord(texture); }
 
 void DestroyAllTextures(QOpenGLExtraFunctions* gl) {
   Registry& registry = Textures();
@@ -96,14 +99,68 @@ private:
   TextureRecord record_;
 };
 
+// Pixels premultiplied for an upload, in a buffer kept from one upload to the next (all uploads run
+// on the user-interface thread).
+class PremultipliedPixels {
+public:
+  // Width x Height pixels of 32-bit B,G,R,A, rows pitch bytes apart.
+  PremultipliedPixels(int width, int height, const void* pixels, int pitch) {
+    const std::size_t rowPixels = static_cast<std::size_t>(width);
+    const std::size_t count = rowPixels * static_cast<std::size_t>(height);
+    std::vector<std::uint32_t>& out = Buffer();
+    if (out.size() < count) out.resize(count);
+    const auto* source = static_cast<const unsigned char*>(pixels);
+    std::uint32_t allAlpha = 0xFFu;
+    for (int y = 0; y < height; ++y) {
+      std::uint32_t* row = out.data() + static_cast<std::size_t>(y) * rowPixels;
+      std::memcpy(row, source + static_cast<std::ptrdiff_t>(y) * pitch, rowPixels * 4);
+      for (std::size_t x = 0; x < rowPixels; ++x) {
+        const std::uint32_t p = row[x];
+        const std::uint32_t a = p >> 24;
+        allAlpha &= a;
+        if (a == 255) continue;
+        if (a == 0) {
+          row[x] = 0;
+          continue;
+        }
+        const auto mul = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+        row[x] = (a << 24) | (mul((p >> 16) & 0xFF) << 16) | (mul((p >> 8) & 0xFF) << 8) | mul(p & 0xFF);
+      }
+    }
+    opaque_ = allAlpha == 0xFFu;
+  }
+  ~PremultipliedPixels() {
+    // A very large picture's buffer is not kept.
+    std::vector<std::uint32_t>& out = Buffer();
+    if (out.capacity() > kKeptPixels) std::vector<std::uint32_t>().swap(out);
+  }
+  PremultipliedPixels(const PremultipliedPixels&) = delete;
+  PremultipliedPixels& operator=(const PremultipliedPixels&) = delete;
+
+  const std::uint32_t* data() const { return Buffer().data(); }
+  bool opaque() const { return opaque_; }
+
+private:
+  static constexpr std::size_t kKeptPixels = std::size_t{2048} * 2048;
+  static std::vector<std::uint32_t>& Buffer() {
+    static std::vector<std::uint32_t> buffer;
+    return buffer;
+  }
+  bool opaque_ = false;
+};
+
+// The largest texture side of the device's GL implementation, asked once per device.
+GLint MaxSizeOf(Device& device) {
+  GLint& size = internal::StateOf(device).maxTextureSize;
+  if (size == 0) Gl(device)->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+  return size;
+}
+
 }  // namespace
 
 int MaxTextureSize() {
   Device* device = CurrentDevice();
-  if (!device) return 0;
-  GLint size = 0;
-  Gl(*device)->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
-  return size;
+  return device ? MaxSizeOf(*device) : 0;
 }
 
 Texture CreateTexture(int width, int height, TextureKind kind) {
@@ -111,8 +168,7 @@ Texture CreateTexture(int width, int height, TextureKind kind) {
   Device* device = CurrentDevice();
   if (!device) return {};
   QOpenGLExtraFunctions* gl = Gl(*device);
-  GLint maxSize = 0;
-  gl->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  const GLint maxSize = MaxSizeOf(*device);
   if (width > maxSize || height > maxSize) return {};
   GLint previous = 0;
   gl->glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
@@ -146,6 +202,35 @@ Texture CreateTexture(int width, int height, TextureKind kind) {
   return texture;
 }
 
+Texture CreateTextureFromPixels(int width, int height, const void* pixels, int pitch) {
+  if (width <= 0 || height <= 0 || !pixels || pitch < width * 4) return {};
+  Device* device = CurrentDevice();
+  if (!device) return {};
+  const GLint maxSize = MaxSizeOf(*device);
+  if (width > maxSize || height > maxSize) return {};
+  internal::FlushCanvases();
+  QOpenGLExtraFunctions* gl = Gl(*device);
+  const PremultipliedPixels premultiplied(width, height, pixels, pitch);
+  TextureRecord record;
+  record.width = width;
+  record.height = height;
+  record.opaque = premultiplied.opaque();
+  gl->glGenTextures(1, &record.name);
+  gl->glBindTexture(GL_TEXTURE_2D, record.name);
+  gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, premultiplied.data());
+  // Draws bind their texture themselves.
+  gl->glBindTexture(GL_TEXTURE_2D, 0);
+  auto& registry = internal::Textures();
+  const Texture texture{registry.nextId++};
+  registry.records.emplace(texture.id, record);
+  return texture;
+}
+
 void DestroyTexture(Texture texture) {
   const TextureRecord* record = FindTexture(texture);
   if (!record) return;
@@ -171,37 +256,25 @@ int TextureHeight(Texture texture) {
 }
 
 void UpdateTexture(Texture texture, const void* pixels, int pitch) {
-  const TextureRecord* record = FindTexture(texture);
+  TextureRecord* record = internal::FindTextureRecord(texture);
   if (!record || !pixels || pitch < record->width * 4) return;
   internal::FlushCanvases();
   Device* device = CurrentDevice();
   if (!device) return;
   QOpenGLExtraFunctions* gl = Gl(*device);
-  std::vector<std::uint32_t> premultiplied(static_cast<std::size_t>(record->width) *
-                                           static_cast<std::size_t>(record->height));
-  const auto* source = static_cast<const unsigned char*>(pixels);
-  for (int y = 0; y < record->height; ++y) {
-    const auto* row = source + static_cast<std::ptrdiff_t>(y) * pitch;
-    std::uint32_t* out = premultiplied.data() + static_cast<std::size_t>(y) * record->width;
-    for (int x = 0; x < record->width; ++x) {
-      const unsigned char* p = row + x * 4;
-      const std::uint32_t argb = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[2]} << 16) |
-                                 (std::uint32_t{p[1]} << 8) | std::uint32_t{p[0]};
-      out[x] = internal::PremultiplyArgb(argb);
-    }
-  }
-  GLint previous = 0;
-  gl->glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+  const PremultipliedPixels premultiplied(record->width, record->height, pixels, pitch);
+  record->opaque = premultiplied.opaque();
   gl->glBindTexture(GL_TEXTURE_2D, record->name);
   gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, record->width, record->height, GL_BGRA,
                       GL_UNSIGNED_BYTE, premultiplied.data());
-  gl->glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+  gl->glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void ClearTexture(Texture texture) { ClearTexture(texture, 0); }
 
 void ClearTexture(Texture texture, Color color) {
+  if (TextureRecord* record = internal::FindTextureRecord(texture)) record->opaque = (color >> 24) == 0xFFu;
   TextureScope scope(texture);
   QOpenGLExtraFunctions* gl = scope.gl();
   if (!gl) return;
@@ -245,7 +318,8 @@ bool SaveTexturePng(Texture texture, const std::string& path, const RectI& sourc
 void BeginRenderToTexture(Texture texture) {
   internal::Target target;
   target.discard = true;
-  if (const TextureRecord* record = FindTexture(texture)) {
+  if (TextureRecord* record = internal::FindTextureRecord(texture)) {
+    record->opaque = false;  // what is drawn into it may not be
     internal::FlushCanvases();
     if (Device* device = CurrentDevice()) {
       if (const GLuint fbo = internal::FramebufferFor(*device, record->name)) {

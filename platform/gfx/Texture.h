@@ -35,6 +35,9 @@ int MaxTextureSize();
 // A new texture cleared to transparent black; the null handle when a size is <= 0 or beyond
 // MaxTextureSize(), or without a device.
 Texture CreateTexture(int width, int height, TextureKind kind = TextureKind::Plain);
+// A new texture holding width x height pixels of 32-bit B,G,R,A (rows pitch bytes apart), made and
+// filled in one upload; the null handle where CreateTexture gives it, or without pixels.
+Texture CreateTextureFromPixels(int width, int height, const void* pixels, int pitch);
 void DestroyTexture(Texture texture);
 bool TextureExists(Texture texture);
 int TextureWidth(Texture texture);   // 0 for a null or dead handle

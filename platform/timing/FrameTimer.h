@@ -1,7 +1,8 @@
 #pragma once
-// The idle-driven frame timer: while enabled, its event runs on every pass of the event loop that
-// has nothing else to do (a 0 ms QTimer), so frames run back to back, at most MaxFrameRate times a
-// second. Created disabled. Speed is kept for its users; the timer itself does not read it.
+// The idle-driven frame timer: while enabled, its event runs on passes of the event loop, at most
+// MaxFrameRate times a second and, with a pacing function, no sooner than that function asks (the
+// frame loop asks for the time until its next step is due, so no frame redraws the same scene).
+// Created disabled. Speed is kept for its users; the timer itself does not read it.
 #include <functional>
 #include <memory>
 
@@ -29,19 +30,27 @@ public:
   int MaxFrameRate() const { return maxFrameRate_; }
   void SetMaxFrameRate(int rate) { maxFrameRate_ = rate; }
 
+  // Seconds to wait before the next event may run (0 or less: at once); asked on every pass. An
+  // empty function waits for nothing.
+  void SetPacing(std::function<double()> secondsUntilDue) { pacing_ = std::move(secondsUntilDue); }
+
   // The timer event. It must not throw: the timer runs it as given.
   void SetTimerEvent(std::function<void()> event) { event_ = std::move(event); }
 
-  // One idle pass: runs the event when enabled and the rate limit allows. Called by the timer;
-  // public so that tests can drive passes without an event loop.
-  void Pass();
+  // One pass: runs the event when enabled, the rate limit allows and the pacing asks for no wait.
+  // Called by the timer; public so that tests can drive passes without an event loop. Returns the
+  // seconds the timer waits before its next pass (0 after an event or when disabled).
+  double Pass();
 
 private:
   Clock& TheClock() const;
+  // The next pass after Seconds: a timer for the whole milliseconds, the rest slept at the pass.
+  void Arm(double seconds);
 
   Clock* clock_;
   std::unique_ptr<QTimer> timer_;
   std::function<void()> event_;
+  std::function<double()> pacing_;
   bool enabled_ = false;
   double speed_ = 60.0;
   int maxFrameRate_ = 0;

@@ -393,3 +393,40 @@ TEST_F(GfxTest, WindowDeviceDrawsUprightIntoItsFramebuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+// A texture made and filled in one upload holds what two steps would, and an opaque texture drawn
+// with normal blending at full vertex alpha (drawn without reading the target) looks the same as
+// when blended.
+TEST_F(GfxTest, OneUploadTexturesAndOpaqueDrawsMatchBlendedDraws) {
+  const std::uint32_t rows[2][3] = {{0xFFFF0000, 0x800000FF, 0xDEADBEEF}, {0x00000000, 0xFF102030, 0xDEADBEEF}};
+  const gfx::Texture once = gfx::CreateTextureFromPixels(2, 2, rows, 12);
+  ASSERT_TRUE(once);
+  const QImage image = gfx::ReadTexture(once);
+  ASSERT_EQ(image.size(), QSize(2, 2));
+  EXPECT_EQ(image.pixel(0, 0), 0xFFFF0000u);
+  EXPECT_TRUE(Near(image.pixel(1, 0), 0x800000FFu, 1));
+  EXPECT_EQ(image.pixel(0, 1), 0x00000000u);
+  EXPECT_EQ(image.pixel(1, 1), 0xFF102030u);
+  EXPECT_FALSE(gfx::CreateTextureFromPixels(2, 2, nullptr, 8));
+  EXPECT_FALSE(gfx::CreateTextureFromPixels(2, 2, rows, 4));  // pitch shorter than a row
+
+  const gfx::Texture opaque = MakeTexture(4, 4, [](int x, int) { return x < 2 ? qRgb(200, 100, 50) : qRgb(0, 0, 0); });
+  gfx::Texture cleared = MakeTexture(4, 4, [](int, int) { return qRgb(10, 20, 30); });
+  gfx::ClearTexture(cleared, 0x80FF0000);  // now half-transparent blue
+  const QImage frame = Frame([&] {
+    canvas_->DrawTexturedQuad(opaque, gfx::RectQuad(0, 0, 4, 4), gfx::Canvas::WholeTexture(),
+                              gfx::SameColor4(0xFFFFFFFF), gfx::kBlendNormal);
+    canvas_->DrawTexturedQuad(opaque, gfx::RectQuad(8, 0, 4, 4), gfx::Canvas::WholeTexture(),
+                              gfx::SameColor4(0x80FFFFFF), gfx::kBlendNormal);
+    canvas_->DrawTexturedQuad(cleared, gfx::RectQuad(16, 0, 4, 4), gfx::Canvas::WholeTexture(),
+                              gfx::SameColor4(0xFFFFFFFF), gfx::kBlendNormal);
+  });
+  EXPECT_EQ(frame.pixel(1, 1), qRgb(200, 100, 50));
+  EXPECT_EQ(frame.pixel(3, 1), qRgb(0, 0, 0));
+  EXPECT_TRUE(Near(frame.pixel(9, 1), qRgb(150, 100, 75), 2));  // half over grey 100
+  EXPECT_TRUE(Near(frame.pixel(17, 1), qRgb(50, 50, 178), 2));
+}
+
+}  // namespace
