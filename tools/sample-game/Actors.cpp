@@ -291,6 +291,7 @@ void BuildUI(const Edition& e, xqwrite::WriterDir& root) {
   Style("1", QColor(255, 246, 214), QColor(130, 90, 40)).Int("clr", static_cast<std::int32_t>(0xFF5A3A10u));
   root.AddFile("ChatBalloon.img", e.Img(balloon));
   AddUISkins(e, root);
+  if (!e.olderUI) AddGameScreenSkins(e, root);
 }
 
 void BuildReactor(const Edition& e, xqwrite::WriterDir& root) {
