@@ -9,6 +9,8 @@
 #include <QScreen>
 
 #include "app/ScaleForms.h"
+#include "gui/StatusBar3MainBar.h"
+#include "gui/UI_Utils.h"
 #include "world/NameTag.h"
 #include "world/TolloMap.h"
 
@@ -140,6 +142,8 @@ void TShowOptionForm::CheckBox1Click(int Tag) {
 void TShowOptionForm::Button1Click() {
   NameTagText = CharacterName();
   NameTagChanged = true;
+  if (MainBarWindow) MainBarWindow->ReDraw(false);
+  if (const auto label = UILabelDict.find("UserInfoName"); label != UILabelDict.end()) label->second->SetText(NameTagText);
   FButton1->setFocus();
   FocusBack();
 }
