@@ -183,8 +183,8 @@ void ChatEnterPressed() {
     if (SpriteEngine) {
       TChatRingBalloon::Remove();
       auto* balloon = NewSprite<TChatRingBalloon>(SpriteEngine.get());
-      balloon->SetMsg(text);
       balloon->SetStyle(UseChatRing ? std::atoi(ChatRingStyle.c_str()) : 0);
+      balloon->SetMsg(text);
       balloon->ReDraw();
     }
     TChatViewImage::Redraw();

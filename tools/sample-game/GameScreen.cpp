@@ -66,10 +66,11 @@ void Menus(PictureWriter& w, ImgNode& mainBar) {
 
   ImgNode& submenu = mainBar.Property("submenu");
   const char* const titles[] = {"event", "character", "community", "setting", "menu"};
-  for (int i = 0; i < 5; ++i) w.Add(submenu.Property("title"), "mainBar/submenu/title", titles[i], sample_art::SubmenuTitle(i), kUi);
+  ImgNode& title = submenu.Property("title");
+  for (int i = 0; i < 5; ++i) w.Add(title, "mainBar/submenu/title", titles[i], sample_art::SubmenuTitle(i), kUi);
+  ImgNode& back = submenu.Property("backgrnd");
   for (int piece = 0; piece < 3; ++piece)
-    w.Add(submenu.Property("backgrnd"), "mainBar/submenu/backgrnd", std::to_string(piece),
-          sample_art::SubmenuBack(piece), kUi);
+    w.Add(back, "mainBar/submenu/backgrnd", std::to_string(piece), sample_art::SubmenuBack(piece), kUi);
   const std::vector<std::pair<std::string, std::vector<std::string>>> entries = {
       {"event", {"schedule"}},
       {"character", {"character", "Stat", "Skill", "Equip", "Item"}},
