@@ -102,6 +102,8 @@ void ConnectGui(TShellHooks& Shell, TSceneHooks& Scene, QWidget* MainWindow) {
 }
 
 void CreateGuiEngine(TRenderForm& RenderForm) {
+  // A new engine: the chat box of an earlier one is gone.
+  ResetStatusBar3Chat();
   InitializeUIUtils();
   UIEngine = std::make_unique<TControlEngine>(nullptr, GameDevice, &GameGuiCanvas());
   UIEngine->SetImageLib(&UITextureCache);
