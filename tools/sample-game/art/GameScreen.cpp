@@ -433,14 +433,15 @@ Picture ChatViewPiece(int piece) {
 }
 
 Picture ChatEnterStrip() {
-  QImage canvas = NewCanvas(450, 24);
+  QImage canvas = NewCanvas(760, 24);
   QPainter p(&canvas);
   Prepare(p);
   QPainterPath path;
-  path.addRoundedRect(QRectF(0.5, 0.5, 449, 23), 6, 6);
+  path.addRoundedRect(QRectF(0.5, 0.5, 759, 23), 6, 6);
   FillOutlined(p, path, WithAlpha(kNavy, 230), kSteel, 1.0);
+  // The typing field, under the edit box once the strip is drawn at its scale.
   QPainterPath field;
-  field.addRoundedRect(QRectF(110.5, 3.5, 330, 17), 3, 3);
+  field.addRoundedRect(QRectF(108.5, 3.5, 426, 17), 3, 3);
   FillOutlined(p, field, QColor(8, 10, 16), Dark(kSteel, 0.2), 1.0);
   p.end();
   return Finish(canvas, QPoint(0, 0));

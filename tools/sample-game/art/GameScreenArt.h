@@ -41,7 +41,7 @@ Picture ExtendButton(int state);
 Picture KeyCap(int code);
 
 // Chat: a 46 x 16 target tab, the view's top (410 x 15), middle (410 x 1) and bottom (410 x 20)
-// pieces, the 450 x 24 input strip and a 20 x 20 input button with symbol Index.
+// pieces, the 760 x 24 input strip (drawn at about half its width) and a 20 x 20 input button with symbol Index.
 Picture ChatTarget(int index, int state);
 Picture ChatViewPiece(int piece);
 Picture ChatEnterStrip();
