@@ -5,10 +5,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
 #include "app/RenderWindow.h"
+#include "app/ShowOptionUnit.h"
+#include "platform/gfx/Texture.h"
 #include "core/Global.h"
 #include "gui/MiniMap.h"
 #include "gui/StatusBar3Chat.h"
@@ -16,6 +20,7 @@
 #include "gui/UI_Utils.h"
 #include "tests/app/AppTestSupport.h"
 #include "tools/sample-game/SampleGame.h"
+#include "world/NameTag.h"
 #include "world/TolloMap.h"
 
 namespace {
@@ -137,6 +142,15 @@ TEST_F(GameScreenShellTest, TheFirstLoadBuildsTheScreenAndTheMainWindowsKeysReac
   ASSERT_FALSE(ChatLines.empty());
   EXPECT_EQ(ChatLines.back(), "hi all");
   EXPECT_EQ(ChatInput->Text(), "  ");
+  // The Display dialog's OK writes the new name on the panel.
+  const auto namePlate = [] { return gfx::ReadTexture(MainBarWindow->TargetTexture).copy(85, 0, 120, 22); };
+  const QImage before = namePlate();
+  const std::string savedName = NameTagText;
+  TShowOptionForm options;
+  options.Edit1()->setText(QStringLiteral("Wren Ashdown"));
+  options.Button1()->click();
+  EXPECT_NE(namePlate(), before);
+  NameTagText = savedName;
   // A second load builds nothing again.
   TStatusBar3MainBar* bar = MainBarWindow;
   main->LoadCurrentMap();

@@ -375,3 +375,16 @@ TEST_F(GameScreenTest, OneRenderedFrameOfTheField) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameScreenTest, AnAttachedWindowTakesTheMouseOnlyWithItsHost) {
+  CreateEmptyAttachForm("Strip", "Host", 0, 0, 100, 40, true);
+  TAForm* strip = UIFormDict["Strip"];
+  strip->SetBounds(1100, 1100, 100, 40);
+  EXPECT_EQ(UIEngine->Root()->ControlAtPos({120, 120}, false, true, false), nullptr);
+  CreateEmptyUIForm("Host", 100, 100, 10, 10, false);
+  EXPECT_EQ(UIEngine->Root()->ControlAtPos({120, 120}, false, true, false), strip);
+}
+
+}  // namespace
