@@ -254,8 +254,8 @@ std::string ResolveMapLink(TGameArchives& Archives, const TFolderSettings& Setti
   return MapID;
 }
 
-TMiniMap FindMiniMap(TGameArchives& Archives, const TFolderSettings& Settings, const std::string& MapID) {
-  TMiniMap result;
+TMiniMapPreview FindMiniMap(TGameArchives& Archives, const TFolderSettings& Settings, const std::string& MapID) {
+  TMiniMapPreview result;
   TXQIMGEntry* miniMap = MapNode(Archives, Settings, MapID, "miniMap");
   if (!miniMap) return result;
   result.HasMiniMap = true;

@@ -119,9 +119,9 @@ std::string ResolveMapLink(TGameArchives& Archives, const TFolderSettings& Setti
 
 // The minimap of a map: the node whose "canvas" is the picture (none without a minimap). A minimap
 // with "canvas/_outlink" names its picture in another map's .img of the same archive.
-struct TMiniMap {
+struct TMiniMapPreview {
   bool HasMiniMap = false;
   TXQIMGEntry* Entry = nullptr;   // the minimap entry (MiniMapEntry)
   TXQIMGEntry* Canvas = nullptr;  // the picture's canvas node, or none
 };
-TMiniMap FindMiniMap(TGameArchives& Archives, const TFolderSettings& Settings, const std::string& MapID);
+TMiniMapPreview FindMiniMap(TGameArchives& Archives, const TFolderSettings& Settings, const std::string& MapID);

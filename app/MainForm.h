@@ -234,7 +234,7 @@ private:
   TGameArchives FArchives{TGameArchives::SharedSet{}};
   TFolderSettings FSettings;
   std::vector<std::string> FMapRows;
-  TMiniMap FMiniMap;
+  TMiniMapPreview FMiniMap;
   int FRenderMode = 0;
   TSize FMonitorSize;
   bool FSetUpDone = false;

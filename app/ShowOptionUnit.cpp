@@ -10,6 +10,8 @@
 
 #include "app/ScaleForms.h"
 #include "world/MobInfo.h"
+#include "gui/StatusBar3MainBar.h"
+#include "gui/UI_Utils.h"
 #include "world/NameTag.h"
 #include "world/TolloMap.h"
 
@@ -147,6 +149,8 @@ void TShowOptionForm::Button1Click() {
     CurrentLabelRingTag->MedalName = NameTagText;
     CurrentLabelRingTag->InitData();
   }
+  if (MainBarWindow) MainBarWindow->ReDraw(false);
+  if (const auto label = UILabelDict.find("UserInfoName"); label != UILabelDict.end()) label->second->SetText(NameTagText);
   FButton1->setFocus();
   FocusBack();
 }

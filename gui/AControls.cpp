@@ -335,6 +335,7 @@ bool TWControl::Qualifies(const TAControl* Control, TPointI Pos, bool AllowDisab
   if (dx < 0 || dy < 0 || dx >= Control->Width() || dy >= Control->Height()) return false;
   const TCustomEngine* engine = Control->AEngine();
   if (engine && engine->DesignMode()) return true;
+  if (!Control->TakesMouse()) return false;
   return (Control->IsShowing() && Control->Enabled()) || AllowDisabled;
 }
 

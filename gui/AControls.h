@@ -70,6 +70,9 @@ public:
   void SetVisible(bool Value);
   // The own flag and every ancestor's except the root's are set.
   virtual bool IsShowing() const;
+  // Whether the control answers the mouse at all; a window that draws nothing where it lies says
+  // no, so the mouse reaches what is under it.
+  virtual bool TakesMouse() const { return true; }
 
   TWControl* Parent() const { return FParent; }
   virtual void SetParent(TWControl* Value);

@@ -59,6 +59,14 @@ TXQIMGEntry* CacheUISkin(const std::string& Path) {
   return node;
 }
 
+TTexture UISkinTexture(const TXQIMGEntry* Base, const std::string& Path, TXQIMGEntry** Canvas) {
+  TXQIMGEntry* node = Base && Base->Get(Path) ? Base->Get2(Path) : nullptr;
+  if (Canvas) *Canvas = node;
+  if (!node) return {};
+  const auto it = UITextureCache.find(node);
+  return it == UITextureCache.end() ? TTexture{} : it->second;
+}
+
 void CacheCursorSkins() {
   for (const char* number : {"2", "0", "12", "67"}) CacheUISkin(std::string(kCursorPath) + number);
 }
@@ -149,6 +157,8 @@ void TAttachForm::Paint() {
   SetTop(host->second->Top() + OffsetY);
   TAForm::Paint();
 }
+
+bool TAttachForm::TakesMouse() const { return UIFormDict.contains(AttachFormName); }
 
 // --- controls ----------------------------------------------------------------------------------
 

@@ -29,6 +29,8 @@ public:
   std::string AttachFormName;
   // Placed beside its host, then painted as any window; nothing at all while the host is unknown.
   void Paint() override;
+  // Only while its host is known (it is drawn only then).
+  bool TakesMouse() const override;
 };
 
 class TGameCursor {
@@ -60,6 +62,9 @@ extern TXQIMGEntry* DraggedItemEntry;
 // Caches the skin at Path (and its whole subtree) unless its full path is cached already; returns
 // the node, or none when it is missing.
 TXQIMGEntry* CacheUISkin(const std::string& Path);
+// The cached texture of the picture at Path under Base (links followed); none when the node or its
+// texture is missing. Canvas, when given, receives the picture's node.
+TTexture UISkinTexture(const TXQIMGEntry* Base, const std::string& Path, TXQIMGEntry** Canvas = nullptr);
 // The four cursor animations the map loader caches at its first load in the newer UI style.
 void CacheCursorSkins();
 

@@ -232,7 +232,7 @@ TEST_F(GameFolderTest, MapLinksAndMiniMaps) {
   EXPECT_EQ(ResolveMapLink(archives, settings, "100000001"), "100000001");
   EXPECT_EQ(ResolveMapLink(archives, settings, "123456789"), "123456789");  // absent map
 
-  const TMiniMap with = FindMiniMap(archives, settings, "100000000");
+  const TMiniMapPreview with = FindMiniMap(archives, settings, "100000000");
   EXPECT_TRUE(with.HasMiniMap);
   ASSERT_NE(with.Entry, nullptr);
   EXPECT_EQ(with.Entry->Name(), "miniMap");

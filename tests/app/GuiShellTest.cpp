@@ -5,13 +5,23 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
 #include "app/RenderWindow.h"
+#include "app/ShowOptionUnit.h"
+#include "platform/gfx/Texture.h"
 #include "core/Global.h"
+#include "gui/MiniMap.h"
+#include "gui/StatusBar3Chat.h"
+#include "gui/StatusBar3MainBar.h"
 #include "gui/UI_Utils.h"
 #include "tests/app/AppTestSupport.h"
+#include "tools/sample-game/SampleGame.h"
+#include "world/NameTag.h"
+#include "world/TolloMap.h"
 
 namespace {
 
@@ -88,6 +98,63 @@ TEST_F(GuiShellTest, TheCursorIsHeldWhileAButtonIsDown) {
   Mouse(QEvent::MouseButtonRelease, {10, 10}, Qt::LeftButton, Qt::NoButton);
   EXPECT_EQ(GameCursor->CursorNumber, "0");
   UIEntryDict.clear();
+}
+
+}  // namespace
+
+namespace {
+
+class GameScreenShellTest : public ShellTest {
+protected:
+  void TearDown() override {
+    DisplaySize = TPoint{1024, 768};
+    ShellTest::TearDown();
+  }
+  // A key typed into the main window with no widget focused.
+  void MainKey(int QtKey, const QString& Text) {
+    if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+    QKeyEvent press(QEvent::KeyPress, QtKey, Qt::NoModifier, Text);
+    QApplication::sendEvent(main.get(), &press);
+  }
+};
+
+TEST_F(GameScreenShellTest, TheFirstLoadBuildsTheScreenAndTheMainWindowsKeysReachTheChat) {
+  ASSERT_NO_FATAL_FAILURE(LoadSampleMap(sample_game::FieldMapId));
+  ASSERT_EQ(UIStyle, 3);
+  ASSERT_NE(MainBarWindow, nullptr);
+  ASSERT_NE(MiniMapWindow, nullptr);
+  ASSERT_NE(ChatInput, nullptr);
+  EXPECT_TRUE(MiniMapWindow->HasMiniMap);
+  // The load ends with the layout for the 800 x 600 display: no chat window.
+  ASSERT_TRUE(UIFormDict.contains(kMenuBarPath));
+  EXPECT_EQ(UIFormDict[kMenuBarPath]->Left(), 1505);
+  EXPECT_FALSE(UIFormDict[kChatWindowName]->Visible());
+  // A new display size lays the windows out again through the render window's resize.
+  main->ApplyDisplaySize("1024X768");
+  QApplication::processEvents();
+  EXPECT_EQ(UIFormDict[kMenuBarPath]->Left(), 1617);
+  EXPECT_TRUE(UIFormDict[kChatWindowName]->Visible());
+
+  ChatInput->SetText("");
+  for (QChar c : QStringLiteral("hi all")) MainKey(c == ' ' ? Qt::Key_Space : Qt::Key_A, QString(c));
+  EXPECT_EQ(ChatInput->Text(), "hi all");
+  MainKey(Qt::Key_Return, QStringLiteral("\r"));
+  ASSERT_FALSE(ChatLines.empty());
+  EXPECT_EQ(ChatLines.back(), "hi all");
+  EXPECT_EQ(ChatInput->Text(), "  ");
+  // The Display dialog's OK writes the new name on the panel.
+  const auto namePlate = [] { return gfx::ReadTexture(MainBarWindow->TargetTexture).copy(85, 0, 120, 22); };
+  const QImage before = namePlate();
+  const std::string savedName = NameTagText;
+  TShowOptionForm options;
+  options.Edit1()->setText(QStringLiteral("Wren Ashdown"));
+  options.Button1()->click();
+  EXPECT_NE(namePlate(), before);
+  NameTagText = savedName;
+  // A second load builds nothing again.
+  TStatusBar3MainBar* bar = MainBarWindow;
+  main->LoadCurrentMap();
+  EXPECT_EQ(MainBarWindow, bar);
 }
 
 }  // namespace

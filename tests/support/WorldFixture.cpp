@@ -142,8 +142,8 @@ void WorldFixture::OpenArchives() {
   OpenArchiveSet(Dir.Path().string());
 }
 
-void WorldFixture::OpenSampleGame() {
-  MakeSampleGame(Dir.Path().string());
+void WorldFixture::OpenSampleGame(bool OlderUI) {
+  MakeSampleGame(Dir.Path().string(), OlderUI);
   OpenArchives();
 }
 

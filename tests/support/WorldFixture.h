@@ -68,8 +68,9 @@ protected:
   // again after changing writers: the sprites (the avatar too) and the caches that refer to the old
   // archives are emptied first, and the next LoadMap is a first load again.
   void OpenArchives();
-  // Writes the sample game folder into the temporary folder and opens it.
-  void OpenSampleGame();
+  // Writes the sample game folder into the temporary folder and opens it (OlderUI: the UI archive of
+  // the older in-game style).
+  void OpenSampleGame(bool OlderUI = false);
   // Frame steps as the frame loop runs them: the dead sprites freed, then every engine moved once.
   void Step(int Count = 1);
   // One frame: the back layer (while ShowBack), the main engine, the front layer (while ShowFront),

@@ -320,6 +320,7 @@ void BuildUI(const Edition& e, xqwrite::WriterDir& root) {
   AddAdornmentUI(root, e, balloon);
   root.AddFile("ChatBalloon.img", e.Img(balloon));
   AddUISkins(e, root);
+  if (!e.olderUI) AddGameScreenSkins(e, root);
 }
 
 void BuildReactor(const Edition& e, xqwrite::WriterDir& root) {

@@ -28,6 +28,7 @@ struct Edition {
   explicit Edition(std::uint32_t iv);
   std::uint32_t iv = 0;
   TKeyStream key;  // empty for iv 0
+  bool olderUI = false;  // the UI archive of the older in-game style (no UIWindow4.img, no game screen)
   const TKeyStream* Key() const { return key.empty() ? nullptr : &key; }
   // The .img bytes of Root with this edition's key.
   std::vector<std::uint8_t> Img(const xqwrite::ImgNode& root) const;
@@ -92,6 +93,10 @@ void BuildMorph(const Edition& e, xqwrite::WriterDir& root);
 void BuildEtc(const Edition& e, xqwrite::WriterDir& root);
 // The in-game window chrome of the UI archive (Basic.img, UIWindow4.img).
 void AddUISkins(const Edition& e, xqwrite::WriterDir& root);
+// The game-style screen of the UI archive (StatusBar3.img, UIWindow2.img) and the mini map marks of
+// MapHelper.img.
+void AddGameScreenSkins(const Edition& e, xqwrite::WriterDir& root);
+void AddMiniMapMarks(PictureWriter& w, xqwrite::ImgNode& mapHelper);
 
 // Name tags, item effects and the items that carry them (each adds its files to the archive's root,
 // and its entries to the nodes of shared .img files that the caller writes afterwards).

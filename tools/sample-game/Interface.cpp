@@ -33,6 +33,7 @@ void AddUISkins(const Edition& e, xqwrite::WriterDir& root) {
     w.Add(scroll, "VScr9/enabled", part, sample_art::ScrollPart(part), plain);
   root.AddFile("Basic.img", e.Img(basic));
 
+  if (e.olderUI) return;
   ImgNode window4;
   PictureWriter w4(e);
   ImgNode& stat = window4.Property("Stat");

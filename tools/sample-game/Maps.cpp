@@ -459,6 +459,7 @@ std::vector<std::uint8_t> MapHelper(const Edition& e) {
   sample_art::Frames frames = sample_art::PortalFrames(60);
   for (Picture& p : frames) p.delay = 100;
   Animation(w, pv, "portal/game/pv", "default", frames, {kArgb8888});
+  AddMiniMapMarks(w, root);
   return e.Img(root);
 }
 

@@ -51,8 +51,9 @@ void MakeSampleArchive(const std::string& dir, const std::string& name, std::uin
 
 }  // namespace sample_game
 
-void MakeSampleGame(const std::string& dir) {
+void MakeSampleGame(const std::string& dir, bool olderUI) {
   std::filesystem::create_directories(dir);
-  const sample_game::detail::Edition edition(0);
+  sample_game::detail::Edition edition(0);
+  edition.olderUI = olderUI;
   for (const auto& [name, build] : sample_game::Archives()) sample_game::Write(dir, name, build, edition);
 }

@@ -34,4 +34,6 @@ void MakeSampleArchive(const std::string& dir, const std::string& name, std::uin
 }  // namespace sample_game
 
 // Writes every archive of the sample game into Dir (created when missing), without an edition key.
-void MakeSampleGame(const std::string& dir);
+// The folder opens in the newer in-game UI style; OlderUI writes the UI archive of the older style
+// (no UIWindow4.img and no game-style screen).
+void MakeSampleGame(const std::string& dir, bool olderUI = false);
