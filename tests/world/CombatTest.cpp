@@ -102,7 +102,7 @@ protected:
 
   // A slime that stands still DX units right of the avatar (left is in front of it).
   TMob* SlimeAt(float DX) {
-    TMob* mob = TMob::Drop("0210100", static_cast<std::int32_t>(P->X() + DX), static_cast<std::int32_t>(P->Y()) - 5,
+    TMob* mob = TMob::Drop("0310190", static_cast<std::int32_t>(P->X() + DX), static_cast<std::int32_t>(P->Y()) - 5,
                            -2000, 2000, ceNone, 0);
     if (!mob) return nullptr;
     mob->MoveType = mtStand;
@@ -450,9 +450,9 @@ TEST_F(CombatTest, TheDamageSkinChoiceChangesTheDigitsDrawn) {
 
 TEST_F(CombatTest, TheMobInfoPanelShowsTheValuesOfEachMobKind) {
   TMobInfo::Create();
-  const std::vector<std::string> lines = MobInfoLines("0210100");
+  const std::vector<std::string> lines = MobInfoLines("0310190");
   ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "ID: 0210100");
+  EXPECT_EQ(lines[0], "ID: 0310190");
   EXPECT_EQ(lines[1], "名稱: Slime");
   for (const char* line : {"等級: 6", "HP: 80", "MP: 0", "速度: -20", "物理攻擊: 14", "經驗值: 18", "KB: 1"})
     EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
