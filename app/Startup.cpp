@@ -6,6 +6,10 @@
 #include "core/Global.h"
 #include "core/PXT_TypesEx.h"
 #include "core/XqUtils.h"
+#include "world/MonsterFamiliar.h"
+#include "world/Pet.h"
+#include "world/TamingMob.h"
+#include "world/TolloChair.h"
 #include "world/TolloCharacter.h"
 #include "world/TolloEffect.h"
 #include "world/TolloMap.h"
@@ -28,6 +32,10 @@ void InitializeModules() {
 }
 
 void FinalizeModules() {
+  FinalizeMonsterFamiliar();
+  FinalizePet();
+  FinalizeTamingMob();
+  FinalizeTolloChair();
   FinalizeTolloEffect();
   FinalizeTolloCharacter();
   FinalizeTolloMap();

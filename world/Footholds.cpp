@@ -12,6 +12,7 @@
 std::unique_ptr<TFootholdTree> FootholdTree;
 std::vector<std::int32_t> FootholdX1List;
 std::vector<std::int32_t> FootholdX2List;
+std::uint32_t FootholdTreeSerial = 0;
 
 namespace {
 
@@ -36,6 +37,7 @@ TFootholdTree::~TFootholdTree() {
 }
 
 void TFootholdTree::CreateFHs() {
+  ++FootholdTreeSerial;
   if (FootholdTree) {
     FootholdTree->FHs.clear();
     FootholdX1List.clear();

@@ -86,3 +86,6 @@ extern std::unique_ptr<TFootholdTree> FootholdTree;
 // Every foothold's X1, and every foothold's X2, of the current map, sorted ascending.
 extern std::vector<std::int32_t> FootholdX1List;
 extern std::vector<std::int32_t> FootholdX2List;
+// Changes with every CreateFHs: actors that outlive a map load hold it beside their foothold
+// pointers and look their ground up again when it no longer matches.
+extern std::uint32_t FootholdTreeSerial;
