@@ -20,13 +20,16 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include "app/ChairformUnit.h"
 #include "app/EffectPickerForms.h"
+#include "app/FamiliarFormUnit.h"
 #include "app/GuiHooks.h"
 #include "app/Hints.h"
 #include "app/ImageInfoUnit.h"
 #include "app/ItemPickerForms.h"
 #include "app/MobFormUnit.h"
 #include "app/NpcFormUnit.h"
+#include "app/PetFormUnit.h"
 #include "app/PlayActionFormUnit.h"
 #include "app/ReactorFormUnit.h"
 #include "app/RenderWindow.h"
@@ -38,9 +41,11 @@
 #include "app/ShowOptionUnit.h"
 #include "app/SkillFormUnit.h"
 #include "app/DamageSkinFormUnit.h"
+#include "app/TamingMobFormUnit.h"
 #include "app/WorldHooks.h"
 #include "core/Global.h"
 #include "core/KeyHandler.h"
+#include "core/XqUtils.h"
 #include "gui/UI_Utils.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Device.h"
@@ -430,6 +435,21 @@ void TMainForm::BuildControls() {
     damageSkinForm->raise();
     damageSkinForm->activateWindow();
   });
+  AddPicker("Pet", new TPetForm(this));
+  AddPicker("Mount", new TTamingMobForm(this));
+  AddPicker("Chair", new TChairForm(this));
+  // "Familiar" opens its form only for archives that know familiars.
+  auto* familiarForm = new TFamiliarForm(this);
+  familiarForm->SetMessages(FServices.Messages);
+  QObject::connect(ToolButton(QStringLiteral("Familiar")), &QPushButton::clicked, this, [this, familiarForm] {
+    if (!HasImgFile("String.xq/FamiliarSkill.img") && !HasImgFile("String.xq/Familiar.img")) {
+      if (FServices.Messages) FServices.Messages->Information(this, "Older versions of .xq are not supported");
+      return;
+    }
+    familiarForm->show();
+    familiarForm->raise();
+    familiarForm->activateWindow();
+  });
   FSelectFolderForm = new TSelectFolderForm(*FServices.FolderBrowser, *FServices.Messages, this);
   if (!FServices.FolderListPath.empty()) FSelectFolderForm->SetListPath(FServices.FolderListPath);
   FSelectFolderForm->OnOpenFolder = [this](const std::string& folder) { OpenGameFolder(folder); };
@@ -745,7 +765,7 @@ void TMainForm::LoadCurrentMap() {
     ToolButton(QStringLiteral("Actions"))->setEnabled(true);
     ToolButton(QStringLiteral("Reactor"))->setEnabled(true);
     for (const char* caption : {"Medal", "Title", "Ring", "Chat Ring", "Cash Effect", "Totem Eff", "Soul Effect",
-                                "Effect Ring", "Consume", "Cash", "Etc"})
+                                "Effect Ring", "Consume", "Cash", "Etc", "Pet", "Mount", "Chair", "Familiar"})
       ToolButton(QString::fromLatin1(caption))->setEnabled(true);
     for (const char* caption : {"Skill", "Damage Skin"}) ToolButton(QString::fromLatin1(caption))->setEnabled(true);
     FOpenKZFolder->setEnabled(false);

@@ -10,6 +10,10 @@
 #include "world/MobInfo.h"
 #include "world/Skill.h"
 #include "world/DamageNumber.h"
+#include "world/MonsterFamiliar.h"
+#include "world/Pet.h"
+#include "world/TamingMob.h"
+#include "world/TolloChair.h"
 #include "world/TolloCharacter.h"
 #include "world/TolloEffect.h"
 #include "world/TolloMap.h"
@@ -39,6 +43,10 @@ void InitializeModules() {
 void FinalizeModules() {
   FinalizeSkill();
   FinalizeMobInfo();
+  FinalizeMonsterFamiliar();
+  FinalizePet();
+  FinalizeTamingMob();
+  FinalizeTolloChair();
   FinalizeTolloEffect();
   FinalizeDamageNumber();
   FinalizeTolloCharacter();

@@ -8,10 +8,13 @@
 #include "core/XQIMGFile.h"
 #include "platform/sound/SoundOutput.h"
 #include "world/ChatBalloon.h"
+#include "world/Companions.h"
 #include "world/Footholds.h"
 #include "world/MapBack.h"
 #include "world/MapPortal.h"
 #include "world/Mob2.h"
+#include "world/TamingMob.h"
+#include "world/TolloChair.h"
 #include "world/TolloCharacter.h"
 #include "world/TolloEffect.h"
 #include "world/TolloMap.h"
@@ -19,12 +22,16 @@
 void ConnectWorld(TShellHooks& Shell, TSceneHooks& Scene) {
   Shell.LoadMap = [](const std::string& ID) { LoadMap(ID); };
   Shell.PlaceAvatar = [](TCameraPoint S) {
-    if (LocalPlayer) LocalPlayer->PlaceAtSpawn(static_cast<float>(S.X), static_cast<float>(S.Y));
+    if (!LocalPlayer) return;
+    LocalPlayer->PlaceAtSpawn(static_cast<float>(S.X), static_cast<float>(S.Y));
+    PlaceCompanionsAtLoad(LocalPlayer->X(), LocalPlayer->Y());
   };
   Scene.RefillMobs = RefillMapMobs;
+  Scene.StandUp = StandUpFromChair;
   Shell.LoadEffectLists = [](TGameArchives&) {
     TSetEffect::LoadList();
     TItemEffect::LoadList();
+    TTamingMob::LoadSaddleList();
   };
   // The local player's chat balloon follows the avatar's head.
   ChatRingAnchorSource = [] {

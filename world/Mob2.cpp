@@ -501,94 +501,15 @@ void TMob::DoMove(float MoveCount) {
 
 void TMob::WalkFootholds(std::int32_t FX1, std::int32_t FY1, std::int32_t FX2, std::int32_t FY2) {
   if (!FH) return;
-  TFoothold* const current = FH;
-  TFoothold* const prev = current->Prev();
-  TFoothold* const nextFH = current->Next();
-  const bool left = MoveDirection == mdLeft;
-  const int angle = left ? Angle256(FX1, FY1, FX2, FY2) : Angle256(FX2, FY2, FX1, FY1);
-  const double sinA = Sin256(angle), cosA = Cos256(angle);
-  float x = X(), y = Y();
-  if (!current->IsWall() && !FGetHit1 && !FDie) {
-    x += static_cast<float>(sinA * MoveSpeed);
-    y -= static_cast<float>(cosA * MoveSpeed);
-  }
-  if (FGetHit1 && !FDie && FTime < 300) {
-    x += static_cast<float>(sinA * -1.3);
-    y -= static_cast<float>(cosA * -1.3);
-  }
-  SetX(x);
-  SetY(y);
-  FallEdge = JumpEdge = left ? -999999 : 999999;
-
-  if (left) {
-    if (MoveType == mtMove) {
-      if (!prev || prev->IsWall()) FallEdge = FX1;
-      if (X() < static_cast<float>(FallEdge)) {
-        SetX(static_cast<float>(FallEdge));
-        Face(true);
-        MoveDirection = mdRight;
-      }
-    } else if (MoveType == mtJump) {
-      if (X() <= static_cast<float>(RX0)) {
-        SetX(static_cast<float>(RX0));
-        Face(true);
-        MoveDirection = mdRight;
-      }
-      if (!prev) JumpEdge = FX1;
-      if (prev && prev->IsWall() && Y() < static_cast<float>(prev->Y1())) FallEdge = FX1;
-      if (X() < static_cast<float>(FallEdge)) SetJumpState(jsFalling);
-      if (X() < static_cast<float>(JumpEdge)) DoJump = true;
-      WallFH = FootholdTree ? FootholdTree->FindWallR({RoundToInt(X() + 4), RoundToInt(Y() - 4)}) : nullptr;
-      if (WallFH && WallFH->Z() == current->Z()) {
-        if (X() < static_cast<float>(WallFH->X1() + 30)) DoJump = true;
-        if (X() <= static_cast<float>(WallFH->X1())) {
-          SetX(static_cast<float>(WallFH->X1()) + MoveSpeed);
-          if (JumpState() == jsNone) {
-            Face(true);
-            MoveDirection = mdRight;
-          }
-        }
-      }
-    }
-    if (X() <= static_cast<float>(FX1) && prev && !current->IsWall() && !prev->IsWall() && JumpState() == jsNone)
-      StandOn(prev, static_cast<float>(prev->X2()), static_cast<float>(prev->Y2()));
-    return;
-  }
-
-  if (MoveType == mtMove) {
-    if (!nextFH)
-      FallEdge = FX2 + 5;
-    else if (nextFH->IsWall())
-      FallEdge = FX2;
-    if (X() > static_cast<float>(FallEdge)) {
-      SetX(static_cast<float>(FallEdge));
-      Face(false);
-      MoveDirection = mdLeft;
-    }
-  } else if (MoveType == mtJump) {
-    if (X() >= static_cast<float>(RX1)) {
-      SetX(static_cast<float>(RX1));
-      Face(false);
-      MoveDirection = mdLeft;
-    }
-    if (!nextFH) JumpEdge = FX2;
-    if (nextFH && nextFH->IsWall() && Y() < static_cast<float>(nextFH->Y2())) FallEdge = FX2;
-    if (X() > static_cast<float>(FallEdge)) SetJumpState(jsFalling);
-    if (X() > static_cast<float>(JumpEdge)) DoJump = true;
-    WallFH = FootholdTree ? FootholdTree->FindWallL({RoundToInt(X() - 4), RoundToInt(Y() - 4)}) : nullptr;
-    if (WallFH && WallFH->Z() == current->Z()) {
-      if (X() > static_cast<float>(WallFH->X1() - 30)) DoJump = true;
-      if (X() >= static_cast<float>(WallFH->X1())) {
-        SetX(static_cast<float>(WallFH->X2()) - MoveSpeed);
-        if (JumpState() == jsNone) {
-          Face(false);
-          MoveDirection = mdLeft;
-        }
-      }
-    }
-  }
-  if (X() >= static_cast<float>(FX2) && nextFH && !current->IsWall() && !nextFH->IsWall() && JumpState() == jsNone)
-    StandOn(nextFH, static_cast<float>(nextFH->X1()), static_cast<float>(nextFH->Y1()));
+  TWalkRules rules;
+  rules.Slide = !FH->IsWall() && !FGetHit1 && !FDie;
+  rules.KnockBack = FGetHit1 && !FDie && FTime < 300;
+  rules.RX0 = RX0;
+  rules.RX1 = RX1;
+  rules.Face = [this](bool ToRight) { Face(ToRight); };
+  rules.StandOn = [this](TFoothold* F, float AX, float AY) { StandOn(F, AX, AY); };
+  ::WalkFootholds({*this, FH, WallFH, MoveDirection, MoveType, MoveSpeed, FallEdge, JumpEdge}, rules, {FX1, FY1},
+                  {FX2, FY2});
 }
 
 void TMob::Fly() {

@@ -13,13 +13,11 @@
 
 #include "core/ColorUtils.h"
 #include "core/PXT_Sprites.h"
+#include "world/FootholdWalk.h"
 
 class TFoothold;
 class TXQIMGEntry;
 class TMobCollision;
-
-enum TMoveDirection { mdLeft, mdRight, mdNone };
-enum TMoveType { mtStand, mtMove, mtJump, mtFly };
 
 // Ids whose images are in the map image caches; emptied by every map load.
 extern std::vector<std::string> MobImageIDs;

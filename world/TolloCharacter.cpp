@@ -14,6 +14,7 @@
 #include "platform/gfx/Texture.h"
 #include "platform/input/Keyboard.h"
 #include "world/AfterImage.h"
+#include "world/Companions.h"
 #include "world/DamageNumber.h"
 #include "world/TolloMap.h"
 
@@ -661,6 +662,7 @@ void TPlayer::ArriveAtPortal() {
     SetX(static_cast<float>(target.X));
     SetY(static_cast<float>(target.Y - 2));
     TakeFootholdZ(FH);
+    PlaceCompanionsAtPortal(X(), Y());
     if (TSpriteEngine* engine = Engine()) {
       double cx = target.X - DisplaySize.X / 2.0;
       double cy = target.Y - DisplaySize.Y / 2.0 - 100;

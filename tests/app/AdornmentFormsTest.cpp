@@ -122,7 +122,8 @@ TEST_F(AdornmentFormsTest, TagPickersListSkinnedItemsAndKeepOneTagOfEachKind) {
 TEST_F(AdornmentFormsTest, LabelRingReplacesTheNameBoxUntilRemove) {
   auto* rings = Open<TLabelRingForm>("Ring", "LabelRingForm");
   ASSERT_NE(rings, nullptr);
-  EXPECT_EQ(Column(*rings->Grid(), 1), (QStringList{"01112190", "01115190"}));
+  // The familiar tags' ring is a label ring too.
+  EXPECT_EQ(Column(*rings->Grid(), 1), (QStringList{"01112146", "01112190", "01115190"}));
   // Remove without a ring brings the box back all the same.
   ShowNameBox = false;
   rings->Button1()->click();
@@ -217,7 +218,7 @@ TEST_F(AdornmentFormsTest, ItemWallsSearchAndDropAtTheAvatarsFeet) {
   QStringList wall;
   for (int i = 0; i < etc->ImageModel()->rowCount(); ++i) wall << etc->ImageModel()->item(i)->data(Qt::UserRole).toString();
   EXPECT_EQ(wall, (QStringList{"04000990", "04000991", "04000992", "04000993", "04000994"}));
-  EXPECT_EQ(consume->ImageModel()->rowCount(), 22 + 2 + 1);
+  EXPECT_EQ(consume->ImageModel()->rowCount(), 22 + 2 + 1 + 1);  // potions, effect jars, soul, familiar card
   EXPECT_EQ(cash->ImageModel()->rowCount(), 4);
 
   // Search by id and by name on the Search page (filled at its first showing).

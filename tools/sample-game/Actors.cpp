@@ -231,6 +231,7 @@ void BuildString(const Edition& e, xqwrite::WriterDir& root) {
   eqpRoot.Property("Shoes").Property("1072054").String("name", "Leather Boots");
   eqpRoot.Property("Weapon").Property("1302030").String("name", "Moor Sword");
   AddAdornmentStrings(root, e, consume, eqpRoot);
+  AddCompanionStrings(root, e, consume, eqpRoot);
   root.AddFile("Consume.img", e.Img(consume));
   root.AddFile("Eqp.img", e.Img(eqp));
 
@@ -299,6 +300,7 @@ void BuildCharacter(const Edition& e, xqwrite::WriterDir& root) {
   }
   root.Dir("Afterimage").AddFile("swordOL.img", AfterImage(e));
   AddAdornmentCharacter(root, e);
+  AddCompanionCharacter(root, e);
 }
 
 void BuildBase(const Edition& e, xqwrite::WriterDir& root) {
@@ -444,6 +446,7 @@ void BuildItem(const Edition& e, xqwrite::WriterDir& root) {
   }
   root.Dir("Special").AddFile("0900.img", e.Img(special));
   AddAdornmentItem(root, e);
+  AddCompanionItem(root, e);
 }
 
 void BuildMorph(const Edition& e, xqwrite::WriterDir& root) {
@@ -473,6 +476,7 @@ void BuildEtc(const Edition& e, xqwrite::WriterDir& root) {
   set.Property("ItemID").Int("1", 1009901).Int("2", 1040005);
   root.AddFile("SetItemInfo.img", e.Img(sets));
   AddAdornmentEtc(root, e);
+  AddCompanionEtc(root, e);
 }
 
 }  // namespace sample_game::detail

@@ -322,6 +322,7 @@ void AddAdornmentStrings(xqwrite::WriterDir& root, const Edition& e, ImgNode& co
 
   ImgNode ins;
   for (const Named& n : kTitles) ins.Property(std::to_string(n.id)).String("name", n.name);
+  AddCompanionInstallNames(ins);
   root.AddFile("Ins.img", e.Img(ins));
   ImgNode cash;
   for (const auto* list : {&kCashEffects, &kCashItems})
@@ -368,6 +369,7 @@ void AddAdornmentUI(xqwrite::WriterDir& root, const Edition& e, ImgNode& balloon
   AddTagSkin(e, nick, "dusk", QColor(90, 50, 110), QColor(40, 20, 60), 10, true, qRgb(255, 200, 240));
   AddTagSkin(e, tags, kLabelSkins[0], QColor(170, 110, 170), QColor(80, 40, 80), 1, false, qRgb(255, 255, 255));
   AddTagSkin(e, tags, kLabelSkins[1], QColor(200, 160, 80), QColor(100, 70, 20), 3, true, qRgb(60, 30, 0));
+  AddCompanionTagSkins(e, tags);
   root.AddFile("NameTag.img", e.Img(tags));
 
   PictureWriter w(e);

@@ -109,6 +109,18 @@ void AddAdornmentEffect(xqwrite::WriterDir& root, const Edition& e, xqwrite::Img
 void AddAdornmentItem(xqwrite::WriterDir& root, const Edition& e);
 void AddAdornmentEtc(xqwrite::WriterDir& root, const Edition& e);
 
+// Pets with their equipment and tag skins, mounts, chairs, familiars and androids (each adds its
+// files to the archive's root, and its entries to the nodes of shared .img files).
+void AddCompanionStrings(xqwrite::WriterDir& root, const Edition& e, xqwrite::ImgNode& consume,
+                         xqwrite::ImgNode& eqpRoot);
+void AddCompanionEtc(xqwrite::WriterDir& root, const Edition& e);
+void AddCompanionCharacter(xqwrite::WriterDir& root, const Edition& e);
+void AddCompanionItem(xqwrite::WriterDir& root, const Edition& e);
+// The chairs' names, among the Install items' names of String.xq/Ins.img.
+void AddCompanionInstallNames(xqwrite::ImgNode& ins);
+// The pet tag skins, under NameTag.img's "pet".
+void AddCompanionTagSkins(const Edition& e, xqwrite::ImgNode& tags);
+
 // Pictures drawn here for data the picture library does not cover.
 std::map<std::string, sample_art::Picture> BalloonSlices(QColor fill, QColor outline);  // nw n ne w c e sw s se arrow
 sample_art::Frames SwordTrail();   // a swing after-image, 3 frames

@@ -1,0 +1,145 @@
+// Mounts on the sample game's field: the saddle list, riding (the avatar's action, lift and hidden
+// weapon), the saddle timed by the mount, mirroring, the jump's character action, the end of the
+// ride, a mount whose pictures are missing, and a map load while riding.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/Global.h"
+#include "core/XqUtils.h"
+#include "tests/support/WorldFixture.h"
+#include "tools/sample-game/SampleGame.h"
+#include "world/TamingMob.h"
+#include "world/TolloCharacter.h"
+#include "world/TolloMap.h"
+
+namespace {
+
+using worldtest::SpritesOf;
+
+// Sample mounts (tools/sample-game/Companions.cpp).
+constexpr const char* kMount = "01902990";
+constexpr const char* kMountWithoutPictures = "01902991";
+
+class MountTest : public worldtest::WorldFixture {
+protected:
+  void SetUp() override {
+    WorldFixture::SetUp();
+    if (IsSkipped()) return;
+    OpenSampleGame();
+    TTamingMob::LoadSaddleList();
+    LoadMap(sample_game::FieldMapId);
+    ASSERT_NE(LocalPlayer, nullptr);
+    P = LocalPlayer;
+    P->PlaceAtSpawn(0, 120);
+    Step(80);
+  }
+
+  void TearDown() override {
+    if (Device) {
+      TTamingMob::Delete();
+      SpriteEngine->Dead();
+      FinalizeTamingMob();
+      CharacterAction.clear();
+    }
+    WorldFixture::TearDown();
+  }
+
+  void Ride(const char* ID) {
+    TTamingMob::Delete();
+    ChairMount = false;
+    TTamingMob::Create(ID, ceNone, 0);
+    IsRiding = true;
+  }
+
+  TAvatarParts* Part(const std::string& Image) const {
+    for (TAvatarParts* part : P->SpriteList)
+      if (part->Image == Image) return part;
+    return nullptr;
+  }
+
+  TPlayer* P = nullptr;
+};
+
+TEST_F(MountTest, TheSaddleListNamesTheMountsOfEachSaddleFile) {
+  EXPECT_EQ(SaddleList.at("01902990"), "01912990");
+  EXPECT_FALSE(SaddleList.contains(kMountWithoutPictures));
+}
+
+TEST_F(MountTest, RidingSeatsTheAvatarLiftsItAndHidesTheWeapon) {
+  Ride(kMount);
+  ASSERT_EQ(SpritesOf<TTamingMob>().size(), 2u);  // the saddle blanket and the ram
+  Step(60);
+  EXPECT_EQ(CharacterAction, "sit");
+  EXPECT_EQ(P->Action, "sit");
+  // The ram's navel (-6, -50) less the seat's 17 and the unmirrored 4.
+  EXPECT_EQ(NavelOffset, (TPoint{2, 33}));
+  TAvatarParts* weapon = Part("weapon");
+  ASSERT_NE(weapon, nullptr);
+  EXPECT_FALSE(weapon->Visible);
+
+  for (TTamingMob* m : SpritesOf<TTamingMob>()) {
+    SCOPED_TRACE(m->UpPath);
+    EXPECT_EQ(m->State, "stand1");
+    EXPECT_FLOAT_EQ(m->X(), 0);
+    EXPECT_EQ(m->Tag, 1);
+    EXPECT_TRUE(m->Visible);
+  }
+  // The saddle shows its own pictures at the ram's action and frame, timed by the ram.
+  const auto sprites = SpritesOf<TTamingMob>();
+  TTamingMob* saddle = sprites[0]->IsSaddle ? sprites[0] : sprites[1];
+  TTamingMob* ram = sprites[0]->IsSaddle ? sprites[1] : sprites[0];
+  ASSERT_TRUE(saddle->IsSaddle);
+  EXPECT_NE(saddle->ImageEntry, ram->ImageEntry);
+  EXPECT_EQ(saddle->Frame, ram->Frame);
+  EXPECT_EQ(saddle->Delay, ram->Delay);
+  EXPECT_TRUE(saddle->Path.starts_with("Character.xq/TamingMob/01912990.img/1902990/stand1/"));
+
+  // Facing right mirrors every mount sprite and shifts it one unit.
+  P->Flip = true;
+  Step(1);
+  for (TTamingMob* m : SpritesOf<TTamingMob>()) {
+    EXPECT_TRUE(m->MirrorX);
+    EXPECT_FLOAT_EQ(m->X(), 1);
+    EXPECT_EQ(m->Flip, -1);
+  }
+  EXPECT_EQ(NavelOffset, (TPoint{-6, 33}));
+
+  // In the air the ram jumps; it lists no "jump" action for the rider, who takes walk1's.
+  P->DoJump = true;
+  Step(2);
+  EXPECT_EQ(ram->State, "jump");
+  EXPECT_EQ(CharacterAction, "stand1");
+}
+
+TEST_F(MountTest, TheEndOfTheRideLeavesNoMountAndNoLift) {
+  Ride(kMount);
+  Step(10);
+  TTamingMob::Delete();
+  Step(1);
+  EXPECT_FALSE(IsRiding);
+  EXPECT_EQ(NavelOffset, (TPoint{0, 0}));
+  EXPECT_TRUE(SpritesOf<TTamingMob>().empty());
+  for (const auto& [node, texture] : ImageTextures)
+    EXPECT_FALSE(GetEntryFullPath(node).starts_with("Character.xq/TamingMob/019"));
+  for (const auto& [path, node] : ImageEntries) EXPECT_FALSE(path.starts_with("Character.xq/TamingMob/019")) << path;
+
+  // A mount without pictures shows nothing.
+  Ride(kMountWithoutPictures);
+  Step(5);
+  EXPECT_TRUE(SpritesOf<TTamingMob>().empty());
+  EXPECT_EQ(NavelOffset, (TPoint{0, 0}));
+}
+
+TEST_F(MountTest, TheRideGoesOnAcrossAMapLoad) {
+  Ride(kMount);
+  Step(5);
+  LoadMap(sample_game::TownMapId);
+  P->PlaceAtSpawn(-300, 120);
+  Step(60);
+  EXPECT_EQ(SpritesOf<TTamingMob>().size(), 2u);
+  EXPECT_EQ(P->Action, "sit");
+  for (TTamingMob* m : SpritesOf<TTamingMob>()) EXPECT_FLOAT_EQ(m->X(), -300);
+}
+
+}  // namespace

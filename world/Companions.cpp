@@ -1,0 +1,14 @@
+#include "world/Companions.h"
+
+#include "world/MonsterFamiliar.h"
+#include "world/Pet.h"
+
+void PlaceCompanionsAtLoad(float AX, float AY) {
+  TPet::PlaceAt(AX, AY);
+  TMonsterFamiliar::PlaceAt(AX, AY);
+}
+
+void PlaceCompanionsAtPortal(float AX, float AY) {
+  TPet::PlaceAt(AX, AY - 50);
+  TMonsterFamiliar::PlaceAt(AX, AY - 50);
+}
