@@ -420,21 +420,8 @@ void TMainForm::BuildControls() {
   AddPicker("Consume", new TConsumeForm(this));
   AddPicker("Cash", new TCashForm2(this));
   AddPicker("Etc", new TEtcForm(this));
-  // "Skill" and "Damage Skin" (found by their object names).
-  auto* skillForm = new TSkillForm(this);
-  skillForm->SetMessages(FServices.Messages);
-  QObject::connect(ToolButton(QStringLiteral("Skill")), &QPushButton::clicked, this, [skillForm] {
-    skillForm->show();
-    skillForm->raise();
-    skillForm->activateWindow();
-  });
-  auto* damageSkinForm = new TDamageSkinForm(this);
-  damageSkinForm->SetMessages(FServices.Messages);
-  QObject::connect(ToolButton(QStringLiteral("Damage Skin")), &QPushButton::clicked, this, [damageSkinForm] {
-    damageSkinForm->show();
-    damageSkinForm->raise();
-    damageSkinForm->activateWindow();
-  });
+  AddPicker("Skill", new TSkillForm(this));
+  AddPicker("Damage Skin", new TDamageSkinForm(this));
   AddPicker("Pet", new TPetForm(this));
   AddPicker("Mount", new TTamingMobForm(this));
   AddPicker("Chair", new TChairForm(this));

@@ -22,9 +22,13 @@
 #include "world/Mob2.h"
 #include "world/MobDrop.h"
 #include "world/MobInfo.h"
+#include "world/MonsterFamiliar.h"
 #include "world/NameTag.h"
 #include "world/Npc.h"
+#include "world/Pet.h"
 #include "world/Skill.h"
+#include "world/TamingMob.h"
+#include "world/TolloChair.h"
 #include "world/TolloCharacter.h"
 #include "world/TolloEffect.h"
 #include "world/TolloMap.h"
@@ -114,6 +118,10 @@ void ResetModules() {
   FinalizeSkill();
   FinalizeMobInfo();
   FinalizeTolloEffect();
+  FinalizePet();
+  FinalizeTamingMob();
+  FinalizeTolloChair();
+  FinalizeMonsterFamiliar();
   FinalizeXqUtils();
   ResetSprites();
   ResetKeyHandler();
