@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/CodePage.h"
+#include "core/Tools.h"
 #include "platform/Error.h"
 
 namespace {
@@ -18,24 +19,6 @@ constexpr std::int64_t FileBufferSize = 64 * 1024;
 std::int64_t ClampedTarget(std::int64_t Base, std::int64_t Offset) {
   const std::int64_t target = Base + Offset;
   return target < 0 ? 0 : target;
-}
-
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
 }
 
 // Code points of the bytes 0x80 to 0x9F in Windows-1252; the five unassigned bytes keep their value.

@@ -30,20 +30,6 @@ namespace {
 
 using worldtest::SpritesOf;
 
-QStringList Column(const TPickerGrid& Grid, int Col) {
-  QStringList texts;
-  const TPickerGridModel& model = Grid.Model();
-  for (int shown = 0; shown < model.ShownRowCount(); ++shown) texts << model.Text(model.RowOfShown(shown), Col);
-  return texts;
-}
-
-int RowOf(const TPickerGrid& Grid, const QString& ID) {
-  const TPickerGridModel& model = Grid.Model();
-  for (int row = 0; row < model.AllRowCount(); ++row)
-    if (model.Text(row, 1) == ID) return row;
-  return -1;
-}
-
 int CountOf(TEffectType Kind) {
   int n = 0;
   for (TItemEffect* e : SpritesOf<TItemEffect>()) n += e->EffType == Kind;
@@ -63,24 +49,6 @@ protected:
     UseChatRing = false;
     ChatRingStyle.clear();
     ShellTest::TearDown();
-  }
-
-  template <class T>
-  T* Open(const char* Caption, const char* Name) {
-    EXPECT_TRUE(main->ToolButton(Caption)->isEnabled()) << Caption;
-    auto* form = dynamic_cast<T*>(main->findChild<QWidget*>(Name));
-    EXPECT_NE(form, nullptr) << Name;
-    if (!form) return nullptr;
-    main->ToolButton(Caption)->click();
-    form->FormActivate();
-    return form;
-  }
-
-  static void Frames(int Count) {
-    for (int i = 0; i < Count; ++i) {
-      SpriteEngine->Dead();
-      SpriteEngine->Move(1.0f);
-    }
   }
 };
 

@@ -9,6 +9,7 @@
 #include "app/Startup.h"
 #include "core/CodePage.h"
 #include "core/Global.h"
+#include "core/PXT_Sprites.h"
 #include "platform/timing/FrameTimer.h"
 #include "tools/sample-game/SampleGame.h"
 
@@ -66,4 +67,25 @@ int main(int argc, char** argv) {
   const int result = RUN_ALL_TESTS();
   FinalizeModules();
   return result;
+}
+
+QStringList Column(const TPickerGrid& Grid, int Col) {
+  QStringList texts;
+  const TPickerGridModel& model = Grid.Model();
+  for (int shown = 0; shown < model.ShownRowCount(); ++shown) texts << model.Text(model.RowOfShown(shown), Col);
+  return texts;
+}
+
+int RowOf(const TPickerGrid& Grid, const QString& ID) {
+  const TPickerGridModel& model = Grid.Model();
+  for (int row = 0; row < model.AllRowCount(); ++row)
+    if (model.Text(row, 1) == ID) return row;
+  return -1;
+}
+
+void ShellTest::Frames(int Count) {
+  for (int i = 0; i < Count; ++i) {
+    SpriteEngine->Dead();
+    SpriteEngine->Move(1.0f);
+  }
 }

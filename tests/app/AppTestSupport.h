@@ -8,14 +8,20 @@
 #include <vector>
 
 #include <QApplication>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include "app/MainForm.h"
 #include "app/ShellServices.h"
+#include "app/widgets/PickerGrid.h"
 #include "tests/support/ArchiveKeyScope.h"
 #include "tests/support/TempDir.h"
 
 QApplication& TestApp();
+// The texts of column Col in the rows a picker grid shows, in shown order.
+QStringList Column(const TPickerGrid& Grid, int Col);
+// The row (among all rows) whose id column holds ID, or -1.
+int RowOf(const TPickerGrid& Grid, const QString& ID);
 // Runs the event loop until the window is shown on the screen (at most about 5 s).
 bool WaitExposed(QWidget& window);
 
@@ -49,6 +55,20 @@ protected:
   // and loads map MapID without an error message; then stops the frame timer, so that frames run
   // only when the test asks. Call it through ASSERT_NO_FATAL_FAILURE.
   void LoadSampleMap(const char* MapID);
+  // Presses the enabled tool button Caption and activates the picker form named Name; none when the
+  // form is not there.
+  template <class T>
+  T* Open(const char* Caption, const char* Name) {
+    EXPECT_TRUE(main->ToolButton(Caption)->isEnabled()) << Caption;
+    auto* form = dynamic_cast<T*>(main->findChild<QWidget*>(Name));
+    EXPECT_NE(form, nullptr) << Name;
+    if (!form) return nullptr;
+    main->ToolButton(Caption)->click();
+    form->FormActivate();
+    return form;
+  }
+  // Runs Count steps of the main sprite engine (dead sprites freed, every sprite moved).
+  static void Frames(int Count);
 
   RecordingMessages messages;
   FixedBrowser browser;

@@ -38,14 +38,6 @@ QStringList ShownIds(const TPickerGrid& Grid) {
   return ids;
 }
 
-int RowOf(const TPickerGrid& Grid, const QString& ID) {
-  const TPickerGridModel& model = Grid.Model();
-  for (int row = 0; row < model.AllRowCount(); ++row) {
-    if (model.Text(row, 1) == ID) return row;
-  }
-  return -1;
-}
-
 // ------------------------------------------------------------------------ archives made here
 
 // String names four mobs; Mob holds 0100100 (standing picture, values of every kind) and 0100190

@@ -24,21 +24,6 @@
 
 namespace {
 
-QStringList Column(const TPickerGrid& Grid, int Col) {
-  QStringList texts;
-  const TPickerGridModel& model = Grid.Model();
-  for (int shown = 0; shown < model.ShownRowCount(); ++shown) texts << model.Text(model.RowOfShown(shown), Col);
-  return texts;
-}
-
-int RowOf(const TPickerGrid& Grid, const QString& ID) {
-  const TPickerGridModel& model = Grid.Model();
-  for (int row = 0; row < model.AllRowCount(); ++row) {
-    if (model.Text(row, 1) == ID) return row;
-  }
-  return -1;
-}
-
 // ------------------------------------------------------------------------ an archive made here
 
 class ReactorFormArchiveTest : public ::testing::Test {

@@ -23,18 +23,11 @@
 
 namespace {
 
-QStringList Column(const TPickerGrid& Grid, int Col) {
+QStringList AllRowsColumn(const TPickerGrid& Grid, int Col) {
   QStringList texts;
   const TPickerGridModel& model = Grid.Model();
   for (int row = 0; row < model.AllRowCount(); ++row) texts << model.Text(row, Col);
   return texts;
-}
-
-int RowOf(const TPickerGrid& Grid, const QString& ID) {
-  const TPickerGridModel& model = Grid.Model();
-  for (int row = 0; row < model.AllRowCount(); ++row)
-    if (model.Text(row, 1) == ID) return row;
-  return -1;
 }
 
 int KeyIndex(const QComboBox& Box, const QString& Name) { return Box.findText(Name); }
@@ -77,14 +70,14 @@ TEST_F(SkillFormArchiveTest, ListedSkillsComeFromBothArchivesWhenTheSecondExists
   HasSkill001 = true;
   TSkillForm form;
   form.FormActivate();
-  EXPECT_EQ(Column(*form.SelectGrid(), 1), (QStringList{"1001005", "1001005", "2121007"}));
+  EXPECT_EQ(AllRowsColumn(*form.SelectGrid(), 1), (QStringList{"1001005", "1001005", "2121007"}));
   EXPECT_FALSE(form.SelectGrid()->Model().Picture(0, 2).isNull());
-  EXPECT_EQ(Column(*form.SkillGrid(), 4), (QStringList{"Hotkey"})) << "the header row only";
+  EXPECT_EQ(AllRowsColumn(*form.SkillGrid(), 4), (QStringList{"Hotkey"})) << "the header row only";
 
   TSkillForm without;
   HasSkill001 = false;
   without.FormActivate();
-  EXPECT_EQ(Column(*without.SelectGrid(), 1), (QStringList{"1001005"}));
+  EXPECT_EQ(AllRowsColumn(*without.SelectGrid(), 1), (QStringList{"1001005"}));
 }
 
 // ------------------------------------------------------------------------ the sample game
@@ -120,7 +113,7 @@ protected:
 
 TEST_F(SkillFormSceneTest, KeysBindOneSkillEachAndEachSkillToOneKey) {
   skills->FormActivate();
-  EXPECT_EQ(Column(*skills->SelectGrid(), 1), (QStringList{sample_game::SingleHitSkillId, sample_game::TileSkillId,
+  EXPECT_EQ(AllRowsColumn(*skills->SelectGrid(), 1), (QStringList{sample_game::SingleHitSkillId, sample_game::TileSkillId,
                                                            sample_game::BallSkillId, sample_game::PlainSkillId}));
   EXPECT_EQ(skills->SelectGrid()->Model().Text(0, 3), "Sweeping Cut");
 
@@ -133,8 +126,8 @@ TEST_F(SkillFormSceneTest, KeysBindOneSkillEachAndEachSkillToOneKey) {
   Bind(sample_game::TileSkillId, "B");  // the same skill: only the later key
   EXPECT_EQ(SkillKeyMap, (std::map<std::int32_t, std::string>{{48, sample_game::TileSkillId}}));
   Bind(sample_game::BallSkillId, "PgUp");
-  EXPECT_EQ(Column(*skills->SkillGrid(), 1), (QStringList{"ID", sample_game::TileSkillId, sample_game::BallSkillId}));
-  EXPECT_EQ(Column(*skills->SkillGrid(), 4), (QStringList{"Hotkey", "B", "PgUp"}));
+  EXPECT_EQ(AllRowsColumn(*skills->SkillGrid(), 1), (QStringList{"ID", sample_game::TileSkillId, sample_game::BallSkillId}));
+  EXPECT_EQ(AllRowsColumn(*skills->SkillGrid(), 4), (QStringList{"Hotkey", "B", "PgUp"}));
 
   // The empty item binds nothing.
   skills->SelectGridClickCell(RowOf(*skills->SelectGrid(), sample_game::PlainSkillId));
@@ -145,7 +138,7 @@ TEST_F(SkillFormSceneTest, KeysBindOneSkillEachAndEachSkillToOneKey) {
 
 TEST_F(SkillFormSceneTest, AChosenDamageSkinDrawsTheDamageNumbers) {
   skins->FormActivate();
-  EXPECT_EQ(Column(*skins->DamageGrid(), 1), (QStringList{"1/NoRed1", "1/NoCri1"}));
+  EXPECT_EQ(AllRowsColumn(*skins->DamageGrid(), 1), (QStringList{"1/NoRed1", "1/NoCri1"}));
   EXPECT_FALSE(skins->DamageGrid()->Model().Picture(0, 2).isNull());
   skins->DamageGridClickCell(1);
   EXPECT_TRUE(UseDamageSkin);
