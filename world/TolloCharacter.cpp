@@ -1206,44 +1206,10 @@ void ExportAvatarFrame(std::int32_t WX, std::int32_t WY) {
 
 // ================================================================================ module state
 
-void InitializeTolloCharacter() {
-  EquippedIDs.clear();
-  LoadedEquipIDs.clear();
-  ZMapLayers.clear();
-  BlinkTimes = 0;
-  ExpressionApplyCount = 0;
-  PlayApplyCount = 0;
-  IsRiding = false;
-  NavelOffset = {0, 0};
-  CharacterAction.clear();
-  IsSitting = false;
-  CanSit = true;
-  BodyRelMove = {0, 0};
-  SitAction.clear();
-  SkillReady = true;
-  SkillCasting = false;
-  SkillAttack = false;
-  CurrentSkillID.clear();
-  Morphed = false;
-  AvatarForm::SaveAllFrames = AvatarForm::SaveSingleFrame = AvatarForm::ChangeExpressionListBox = false;
-  AvatarForm::Frame = 0;
-  AvatarForm::AllFrames.clear();
-  AvatarForm::AllFrameIndex = -1;
-  AvatarForm::ExpressionText.clear();
-  AvatarForm::TrackBarX = AvatarForm::TrackBarY = AvatarForm::TrackBarW = AvatarForm::TrackBarH = 0;
-  AvatarForm::Label2.clear();
-  AvatarForm::ExportFolder.clear();
-  ActionPlayer::DoPlay = ActionPlayer::Playing = false;
-  ActionPlayer::SelectedAction.clear();
-}
+// Start-up and shut-down leave the module as declared: no avatar, nothing worn, default flags.
+void InitializeTolloCharacter() { ResetTolloCharacter(); }
 
-void FinalizeTolloCharacter() {
-  EquippedIDs.clear();
-  LoadedEquipIDs.clear();
-  if (AvatarTargetTexture) gfx::DestroyTexture(AvatarTargetTexture);
-  AvatarTargetTexture = {};
-  ResetTolloCharacter();
-}
+void FinalizeTolloCharacter() { ResetTolloCharacter(); }
 
 void ResetTolloCharacter() {
   LocalPlayer = nullptr;
