@@ -32,10 +32,10 @@ int DisplayOffsetYFor(int DisplayHeight);
 struct TMainLayout {
   static constexpr int RenderLeft = 217;
   static constexpr int RenderTop = 78;
-  TSize MainClient;      // the main window's client area: width + 232, height + 143
-  TSize Frame;           // the outline around the render window: width + 4, height + 4
-  int GroupBoxWidth = 0; // width + 5
-  int PageHeight = 0;    // the list tabs: height - 130
+  TSize MainClient;       // the main window's client area: width + 232, height + 143
+  TSize Frame;            // the outline around the render window: width + 4, height + 4
+  int GroupBoxWidth = 0;  // width + 5
+  int PageHeight = 0;     // the list tabs: height - 130
 };
 TMainLayout MainLayoutFor(TSize RenderSize);
 

@@ -37,12 +37,15 @@ void DeleteAllSetEffects() {
 
 // --- Cash effect -----------------------------------------------------------------------------------
 
-TCashForm::TCashForm(QWidget* Parent) : TListPickerForm([] {
-  TListPickerLayout layout = EffectLayout("Cash Effect", "CashForm");
-  layout.HasSearch = true;
-  layout.StaysOnTop = true;
-  return layout;
-}(), Parent) {}
+TCashForm::TCashForm(QWidget* Parent)
+    : TListPickerForm(
+          [] {
+            TListPickerLayout layout = EffectLayout("Cash Effect", "CashForm");
+            layout.HasSearch = true;
+            layout.StaysOnTop = true;
+            return layout;
+          }(),
+          Parent) {}
 
 void TCashForm::AddRows(TPickerGridModel& Model) {
   const TXQIMGEntry* root = ImgRoot(ItemArchive.get(), "Cash/0501.img");
@@ -64,11 +67,14 @@ void TCashForm::Remove() { TItemEffect::Delete(TEffectType::Cash); }
 
 // --- Totem -----------------------------------------------------------------------------------------
 
-TTotemEffectForm::TTotemEffectForm(QWidget* Parent) : TListPickerForm([] {
-  TListPickerLayout layout = EffectLayout("TotemEffect", "TotemEffectForm");
-  layout.FixedRows = 1;
-  return layout;
-}(), Parent) {}
+TTotemEffectForm::TTotemEffectForm(QWidget* Parent)
+    : TListPickerForm(
+          [] {
+            TListPickerLayout layout = EffectLayout("TotemEffect", "TotemEffectForm");
+            layout.FixedRows = 1;
+            return layout;
+          }(),
+          Parent) {}
 
 void TTotemEffectForm::AddRows(TPickerGridModel& Model) {
   const TXQIMGEntry* root = ImgRoot(EffectArchive.get(), "ItemEff.img");
@@ -90,12 +96,15 @@ void TTotemEffectForm::Remove() { TItemEffect::Delete(TEffectType::Totem); }
 
 // --- Soul ------------------------------------------------------------------------------------------
 
-TSoulEffectForm::TSoulEffectForm(QWidget* Parent) : TListPickerForm([] {
-  TListPickerLayout layout = EffectLayout("SoulEffect", "SoulEffectForm");
-  layout.FixedRows = 1;
-  layout.ColumnWidths = {10, 81, 61, 148, 70};
-  return layout;
-}(), Parent) {}
+TSoulEffectForm::TSoulEffectForm(QWidget* Parent)
+    : TListPickerForm(
+          [] {
+            TListPickerLayout layout = EffectLayout("SoulEffect", "SoulEffectForm");
+            layout.FixedRows = 1;
+            layout.ColumnWidths = {10, 81, 61, 148, 70};
+            return layout;
+          }(),
+          Parent) {}
 
 void TSoulEffectForm::AddRows(TPickerGridModel& Model) {
   const TXQIMGEntry* root = ImgRoot(EtcArchive.get(), "SoulCollection.img");
@@ -109,7 +118,8 @@ void TSoulEffectForm::AddRows(TPickerGridModel& Model) {
     const QImage icon = PickerIcon("Item.xq/Consume/0259.img/" + id + "/info/icon");
     const QString name = icon.isNull() ? QString() : PickerText("String.xq/Consume.img/" + soul + "/name");
     const int row = AddPickerRow(Model, id, icon, name);
-    if (const TXQIMGEntry* skill = child->GetChild("soulSkill")) Model.SetText(row, 4, QString::fromStdString(skill->AsString()));
+    if (const TXQIMGEntry* skill = child->GetChild("soulSkill"))
+      Model.SetText(row, 4, QString::fromStdString(skill->AsString()));
   }
 }
 
@@ -123,11 +133,14 @@ void TSoulEffectForm::Remove() { TItemEffect::Delete(TEffectType::Soul); }
 
 // --- Effect ring -----------------------------------------------------------------------------------
 
-TEffectRingForm::TEffectRingForm(QWidget* Parent) : TListPickerForm([] {
-  TListPickerLayout layout = EffectLayout("Effect Ring", "EffectRingForm");
-  layout.LoadingAt = QPoint(90, 100);
-  return layout;
-}(), Parent) {}
+TEffectRingForm::TEffectRingForm(QWidget* Parent)
+    : TListPickerForm(
+          [] {
+            TListPickerLayout layout = EffectLayout("Effect Ring", "EffectRingForm");
+            layout.LoadingAt = QPoint(90, 100);
+            return layout;
+          }(),
+          Parent) {}
 
 bool TEffectRingForm::IsInertRing(const std::string& ID) {
   return ID == "01112127" || ID == "01112804" || ID == "01113021" || ID == "01113228";
@@ -147,7 +160,8 @@ void TEffectRingForm::AddRows(TPickerGridModel& Model) {
   for (const std::string& id : ids) {
     const std::string file = "Character.xq/Ring/" + id + ".img";
     if (!HasImgFile(file)) continue;
-    AddPickerRow(Model, id, PickerIcon(file + "/info/icon"), PickerText("String.xq/Eqp.img/Eqp/Ring/" + PlainID(id) + "/Name"));
+    AddPickerRow(Model, id, PickerIcon(file + "/info/icon"),
+                 PickerText("String.xq/Eqp.img/Eqp/Ring/" + PlainID(id) + "/Name"));
   }
 }
 

@@ -15,11 +15,10 @@
 namespace fs = std::filesystem;
 
 const std::vector<TGameArchiveInfo> GameArchiveOrder = {
-    {"String", false},    {"Map", false},    {"Map2", true},      {"Map001", true}, {"Mob", false},
-    {"Mob2", true},       {"Mob001", true},  {"Map002", true},    {"Npc", false},   {"Sound", false},
-    {"Sound2", true},     {"Character", false}, {"Base", false},  {"UI", false},    {"Reactor", false},
-    {"Effect", false},    {"Skill", false},  {"Skill001", true},  {"Item", false},  {"Morph", false},
-    {"Etc", false},
+    {"String", false}, {"Map", false},   {"Map2", true},     {"Map001", true},  {"Mob", false},   {"Mob2", true},
+    {"Mob001", true},  {"Map002", true}, {"Npc", false},     {"Sound", false},  {"Sound2", true}, {"Character", false},
+    {"Base", false},   {"UI", false},    {"Reactor", false}, {"Effect", false}, {"Skill", false}, {"Skill001", true},
+    {"Item", false},   {"Morph", false}, {"Etc", false},
 };
 
 namespace {
@@ -39,12 +38,12 @@ std::unique_ptr<TXQArchive>& TGameArchives::SlotAt(int I) {
 
 // The members follow TArchiveKind's order, as ArchiveNames does.
 TGameArchives::TGameArchives(bool Shared)
-    : FShared(Shared), MobArchive(SlotAt(0)), Mob2Archive(SlotAt(1)), Mob001Archive(SlotAt(2)),
-      NpcArchive(SlotAt(3)), MapArchive(SlotAt(4)), Map2Archive(SlotAt(5)), Map001Archive(SlotAt(6)),
-      Map002Archive(SlotAt(7)), MorphArchive(SlotAt(8)), StringArchive(SlotAt(9)), SoundArchive(SlotAt(10)),
-      Sound2Archive(SlotAt(11)), CharacterArchive(SlotAt(12)), BaseArchive(SlotAt(13)), UIArchive(SlotAt(14)),
-      ReactorArchive(SlotAt(15)), EffectArchive(SlotAt(16)), SkillArchive(SlotAt(17)), Skill001Archive(SlotAt(18)),
-      ItemArchive(SlotAt(19)), EtcArchive(SlotAt(20)) {
+    : FShared(Shared), MobArchive(SlotAt(0)), Mob2Archive(SlotAt(1)), Mob001Archive(SlotAt(2)), NpcArchive(SlotAt(3)),
+      MapArchive(SlotAt(4)), Map2Archive(SlotAt(5)), Map001Archive(SlotAt(6)), Map002Archive(SlotAt(7)),
+      MorphArchive(SlotAt(8)), StringArchive(SlotAt(9)), SoundArchive(SlotAt(10)), Sound2Archive(SlotAt(11)),
+      CharacterArchive(SlotAt(12)), BaseArchive(SlotAt(13)), UIArchive(SlotAt(14)), ReactorArchive(SlotAt(15)),
+      EffectArchive(SlotAt(16)), SkillArchive(SlotAt(17)), Skill001Archive(SlotAt(18)), ItemArchive(SlotAt(19)),
+      EtcArchive(SlotAt(20)) {
   static_assert(ArchiveCount == 21);
 }
 

@@ -36,10 +36,10 @@ class TGameArchives {
 public:
   struct SharedSet {};
 
-  std::unique_ptr<TXQArchive> &MobArchive, &Mob2Archive, &Mob001Archive, &NpcArchive, &MapArchive, &Map2Archive,
-      &Map001Archive, &Map002Archive, &MorphArchive, &StringArchive, &SoundArchive, &Sound2Archive,
-      &CharacterArchive, &BaseArchive, &UIArchive, &ReactorArchive, &EffectArchive, &SkillArchive,
-      &Skill001Archive, &ItemArchive, &EtcArchive;
+  std::unique_ptr<TXQArchive>&MobArchive, &Mob2Archive, &Mob001Archive, &NpcArchive, &MapArchive, &Map2Archive,
+      &Map001Archive, &Map002Archive, &MorphArchive, &StringArchive, &SoundArchive, &Sound2Archive, &CharacterArchive,
+      &BaseArchive, &UIArchive, &ReactorArchive, &EffectArchive, &SkillArchive, &Skill001Archive, &ItemArchive,
+      &EtcArchive;
 
   // An empty set of its own.
   TGameArchives();
@@ -67,7 +67,7 @@ public:
 struct TFolderSettings {
   bool NewArchiveLayout = false;  // Map002 present: maps are read from it
   bool HasSkill001 = false;
-  std::uint8_t UIStyle = 0;       // 3: the newer in-game UI ("UIWindow4.img" in UI)
+  std::uint8_t UIStyle = 0;  // 3: the newer in-game UI ("UIWindow4.img" in UI)
   bool KoreanData = false;
   std::int32_t NpcFontSize = 12;
 };

@@ -134,10 +134,7 @@ void TConsumeForm::ImageAssignIcon(const std::string& ID, const std::string& Dir
 
 TItemWallForm::TItemWallForm(const QString& Caption, const QString& PageCaption, std::string Directory,
                              std::string NamesImg, bool IsEtc, QWidget* Parent)
-    : TPickerForm(Caption, Parent),
-      FDirectory(std::move(Directory)),
-      FNamesImg(std::move(NamesImg)),
-      FIsEtc(IsEtc) {
+    : TPickerForm(Caption, Parent), FDirectory(std::move(Directory)), FNamesImg(std::move(NamesImg)), FIsEtc(IsEtc) {
   SetClientSize(340, 640, 360);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(4, 4, 4, 4);
@@ -188,7 +185,8 @@ TItemWallForm::TItemWallForm(const QString& Caption, const QString& PageCaption,
   FSearchGrid->OnClickCell = [this](int Row, int) { Guard([this, Row] { SearchGridClickCell(Row); }); };
   QObject::connect(FButton1, &QPushButton::clicked, this, [this] { Guard([this] { Button1Click(); }); });
   QObject::connect(FEdit1, &QLineEdit::textChanged, this, [this] { Guard([this] { Edit1Change(); }); });
-  QObject::connect(FPageControl1, &QTabWidget::currentChanged, this, [this] { Guard([this] { PageControl1Change(); }); });
+  QObject::connect(FPageControl1, &QTabWidget::currentChanged, this,
+                   [this] { Guard([this] { PageControl1Change(); }); });
   CentreOnScreen();
 }
 
@@ -196,9 +194,7 @@ TItemWallForm::~TItemWallForm() = default;
 
 void TItemWallForm::Activated() { FEdit1->clear(); }
 
-void TItemWallForm::Fill() {
-  TConsumeForm::DumpIcons(*FImageGrid, *FImageModel, FDirectory, FArchive, FIconList);
-}
+void TItemWallForm::Fill() { TConsumeForm::DumpIcons(*FImageGrid, *FImageModel, FDirectory, FArchive, FIconList); }
 
 void TItemWallForm::keyPressEvent(QKeyEvent* Event) {
   // Alt is swallowed while the form itself has the focus.
@@ -218,7 +214,8 @@ void TItemWallForm::ImageGridSelect(int Index) {
 void TItemWallForm::SearchGridClickCell(int Row) {
   const TPickerGridModel& model = FSearchGrid->Model();
   if (Row >= 0 && Row < model.AllRowCount())
-    TConsumeForm::ImageAssignIcon(model.Text(Row, 1).toStdString(), FDirectory, *FIDLabel, *FNameLabel, *FImage1, FIsEtc);
+    TConsumeForm::ImageAssignIcon(model.Text(Row, 1).toStdString(), FDirectory, *FIDLabel, *FNameLabel, *FImage1,
+                                  FIsEtc);
   FocusBack();
 }
 

@@ -91,8 +91,8 @@ public:
   static QListView* CreateImageGrid(QWidget* Parent, QStandardItemModel*& Model);
   static void DumpIcons(QListView& View, QStandardItemModel& Model, const std::string& Directory,
                         std::unique_ptr<TXQArchive>& Archive, TIconList& Icons);
-  static void ImageAssignIcon(const std::string& ID, const std::string& Directory, QLabel& IDLabel,
-                              QLabel& NameLabel, QLabel& Image, bool IsEtc);
+  static void ImageAssignIcon(const std::string& ID, const std::string& Directory, QLabel& IDLabel, QLabel& NameLabel,
+                              QLabel& Image, bool IsEtc);
 
 private:
   bool FHasShowEffectGrid = false;

@@ -22,9 +22,9 @@ struct TListPickerLayout {
   QString ObjectName;
   bool HasSearch = true;
   std::vector<int> ColumnWidths{10, 81, 61, 148};
-  int FixedRows = 0;          // 1: the first entry stays in the grid's fixed first row
+  int FixedRows = 0;  // 1: the first entry stays in the grid's fixed first row
   QPoint LoadingAt{60, 0};
-  int OffsetX = 0;            // placement right of the screen's centre
+  int OffsetX = 0;  // placement right of the screen's centre
   bool StaysOnTop = true;
 };
 

@@ -68,16 +68,36 @@ struct ToolButtonInfo {
   const char* Caption;
 };
 constexpr ToolButtonInfo kToolButtons[] = {
-    {"DisplayButton", "Display"},       {"SaveMapButton", "Save Map"},     {"FullscreenButton", "Full Screen"},
-    {"ScreeenSetButton", "Scale"},      {"AvatarButton1", "Avatar"},       {"ChairButton1", "Chair"},
-    {"DropMobButton1", "Mob"},          {"DropNpcButton1", "Npc"},         {"TamingMobButton", "Mount"},
-    {"CashButton", "Cash Effect"},      {"MorphButton", "Morph"},          {"DamageButton", "Damage Skin"},
-    {"PicInfoButton", "Obj Info"},      {"MedalButton", "Medal"},          {"NickNameButton", "Title"},
-    {"LabelRingButton", "Ring"},        {"PetButton", "Pet"},              {"FamiliarButton", "Familiar"},
-    {"SkillButton", "Skill"},           {"AndroidButton", "Android"},      {"OptionButton", "Options"},
-    {"ConsumeButton", "Consume"},       {"CashButton2", "Cash"},           {"EtcButton", "Etc"},
-    {"PlayActionButton", "Actions"},    {"TotemEffectButton", "Totem Eff"}, {"SoulEffectButton", "Soul Effect"},
-    {"ReactorButton", "Reactor"},       {"ChatRingButton", "Chat Ring"},   {"EffectRingButton", "Effect Ring"},
+    {"DisplayButton", "Display"},
+    {"SaveMapButton", "Save Map"},
+    {"FullscreenButton", "Full Screen"},
+    {"ScreeenSetButton", "Scale"},
+    {"AvatarButton1", "Avatar"},
+    {"ChairButton1", "Chair"},
+    {"DropMobButton1", "Mob"},
+    {"DropNpcButton1", "Npc"},
+    {"TamingMobButton", "Mount"},
+    {"CashButton", "Cash Effect"},
+    {"MorphButton", "Morph"},
+    {"DamageButton", "Damage Skin"},
+    {"PicInfoButton", "Obj Info"},
+    {"MedalButton", "Medal"},
+    {"NickNameButton", "Title"},
+    {"LabelRingButton", "Ring"},
+    {"PetButton", "Pet"},
+    {"FamiliarButton", "Familiar"},
+    {"SkillButton", "Skill"},
+    {"AndroidButton", "Android"},
+    {"OptionButton", "Options"},
+    {"ConsumeButton", "Consume"},
+    {"CashButton2", "Cash"},
+    {"EtcButton", "Etc"},
+    {"PlayActionButton", "Actions"},
+    {"TotemEffectButton", "Totem Eff"},
+    {"SoulEffectButton", "Soul Effect"},
+    {"ReactorButton", "Reactor"},
+    {"ChatRingButton", "Chat Ring"},
+    {"EffectRingButton", "Effect Ring"},
 };
 
 constexpr int kLeftColumn = 8;
@@ -110,7 +130,8 @@ std::vector<TSize> ScreenSizes() {
 
 }  // namespace
 
-TMainForm::TMainForm(TMainFormServices Services, QWidget* Parent) : QMainWindow(Parent), FServices(std::move(Services)) {
+TMainForm::TMainForm(TMainFormServices Services, QWidget* Parent)
+    : QMainWindow(Parent), FServices(std::move(Services)) {
   if (!FServices.Messages) {
     FOwnMessages = std::make_unique<TQtMessageBoxes>();
     FServices.Messages = FOwnMessages.get();
@@ -522,11 +543,13 @@ void TMainForm::SetFixedClient(TSize Size) {
 void TMainForm::LayoutFor(TSize RenderSize) {
   const TMainLayout layout = MainLayoutFor(RenderSize);
   FRenderForm->setGeometry(TMainLayout::RenderLeft, TMainLayout::RenderTop, RenderSize.Width, RenderSize.Height);
-  FShape1->setGeometry(TMainLayout::RenderLeft - 2, TMainLayout::RenderTop - 2, layout.Frame.Width, layout.Frame.Height);
+  FShape1->setGeometry(TMainLayout::RenderLeft - 2, TMainLayout::RenderTop - 2, layout.Frame.Width,
+                       layout.Frame.Height);
   FGroupBox2->setGeometry(TMainLayout::RenderLeft, 0, layout.GroupBoxWidth, TMainLayout::RenderTop - 4);
   FToolStrip->setGeometry(176, 2, std::max(0, layout.GroupBoxWidth - 180), TMainLayout::RenderTop - 8);
   FPageControl1->setGeometry(kLeftColumn, kListTop, kLeftWidth, std::max(0, layout.PageHeight));
-  FToolPanel->setGeometry(0, layout.MainClient.Height - kBottomPanelHeight, layout.MainClient.Width, kBottomPanelHeight);
+  FToolPanel->setGeometry(0, layout.MainClient.Height - kBottomPanelHeight, layout.MainClient.Width,
+                          kBottomPanelHeight);
   SetFixedClient(layout.MainClient);
 }
 
@@ -746,7 +769,8 @@ void TMainForm::LoadCurrentMap() {
   if (!FFirstLoadDone) {
     FFirstLoadDone = true;
     // Only the buttons whose forms exist can open anything.
-    for (const char* caption : {"Full Screen", "Scale", "Options"}) ToolButton(QString::fromLatin1(caption))->setEnabled(true);
+    for (const char* caption : {"Full Screen", "Scale", "Options"})
+      ToolButton(QString::fromLatin1(caption))->setEnabled(true);
     for (const char* caption : {"Mob", "Npc", "Obj Info"}) ToolButton(QString::fromLatin1(caption))->setEnabled(true);
     for (const char* caption : {"Display", "Save Map"}) ToolButton(QString::fromLatin1(caption))->setEnabled(true);
     ToolButton(QStringLiteral("Actions"))->setEnabled(true);
@@ -842,8 +866,10 @@ void TMainForm::Present(const std::function<void()>& RenderScene) {
   TAtExit endFrame([&device] { device.EndFrame(); });
   device.Clear(FRenderMode == 2 ? kClearColor : 0u);
   drawInto([&] {
-    const float width = FRenderMode == 2 ? static_cast<float>(FMonitorSize.Width) : static_cast<float>(FRenderForm->width());
-    const float height = FRenderMode == 2 ? static_cast<float>(FMonitorSize.Height) : static_cast<float>(FRenderForm->height());
+    const float width =
+        FRenderMode == 2 ? static_cast<float>(FMonitorSize.Width) : static_cast<float>(FRenderForm->width());
+    const float height =
+        FRenderMode == 2 ? static_cast<float>(FMonitorSize.Height) : static_cast<float>(FRenderForm->height());
     GameCanvas.DrawStretch(FScreenTarget, 0, 0, width, height, gfx::kBlendNormal);
     DrawScanlines();
   });

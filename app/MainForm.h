@@ -76,11 +76,11 @@ struct TShellHooks {
 };
 
 struct TMainFormServices {
-  IMessageBoxes* Messages = nullptr;      // default: message boxes
-  IFolderBrowser* FolderBrowser = nullptr; // default: the Qt folder chooser
-  timing::Clock* Clock = nullptr;         // default: the process clock
-  std::string FolderListPath;             // default: "FolderList.dat" beside the executable
-  std::vector<TSize> DisplayModes;        // default: the sizes of the screens
+  IMessageBoxes* Messages = nullptr;        // default: message boxes
+  IFolderBrowser* FolderBrowser = nullptr;  // default: the Qt folder chooser
+  timing::Clock* Clock = nullptr;           // default: the process clock
+  std::string FolderListPath;               // default: "FolderList.dat" beside the executable
+  std::vector<TSize> DisplayModes;          // default: the sizes of the screens
 };
 
 class TMainForm : public QMainWindow {

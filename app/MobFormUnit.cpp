@@ -112,7 +112,8 @@ TAddMobForm::TAddMobForm(QWidget* Parent) : TPickerForm(QStringLiteral("Mob"), P
   FDyeGrid->OnClick = [this] { FocusBack(); };
   QObject::connect(FButton1, &QPushButton::clicked, this, [this] { Guard([this] { Button1Click(); }); });
   QObject::connect(FButton2, &QPushButton::clicked, this, [this] { Guard([this] { Button2Click(); }); });
-  QObject::connect(FPageControl1, &QTabWidget::currentChanged, this, [this] { Guard([this] { PageControl1Change(); }); });
+  QObject::connect(FPageControl1, &QTabWidget::currentChanged, this,
+                   [this] { Guard([this] { PageControl1Change(); }); });
 
   PreviewKeys();
   CentreOnScreen();
@@ -216,7 +217,8 @@ void TAddMobForm::Button2Click() {
         if (mob->InfoID != id) continue;
         mob->Dead();
         // The next drop of this id reloads its pictures.
-        if (auto at = std::find(MobImageIDs.begin(), MobImageIDs.end(), id); at != MobImageIDs.end()) MobImageIDs.erase(at);
+        if (auto at = std::find(MobImageIDs.begin(), MobImageIDs.end(), id); at != MobImageIDs.end())
+          MobImageIDs.erase(at);
       }
     }
   }
@@ -248,15 +250,12 @@ void TAddMobForm::DumpEntryRows(const TXQIMGEntry* Entry) {
     case tdtInt64:
     case tdtFloat:
     case tdtDouble:
-    case tdtString:
-      FRowList.push_back(Entry->GetPathD() + "=" + Entry->AsString());
-      break;
+    case tdtString: FRowList.push_back(Entry->GetPathD() + "=" + Entry->AsString()); break;
     case tdtVector:
-      FRowList.push_back(Entry->GetPathD() + "=" + "x:" + std::to_string(Entry->Vector().X) + "  " + "y:" +
-                         std::to_string(Entry->Vector().Y));
+      FRowList.push_back(Entry->GetPathD() + "=" + "x:" + std::to_string(Entry->Vector().X) + "  " +
+                         "y:" + std::to_string(Entry->Vector().Y));
       break;
-    default:
-      break;
+    default: break;
   }
   if (Entry->DataType() == tdtCanvas) return;
   for (const auto& child : Entry->Children()) DumpEntryRows(child.get());

@@ -135,7 +135,8 @@ void TPetForm::PetEquipGridClickCell(int Row) {
 
 void TPetForm::DyeGridClickCell(int Row) {
   FSelectRow = Row;
-  if (!::PetID.empty()) DyeEntry(GetImgEntry("Item.xq/Pet/" + ::PetID + ".img/", false), static_cast<unsigned>(Row), true);
+  if (!::PetID.empty())
+    DyeEntry(GetImgEntry("Item.xq/Pet/" + ::PetID + ".img/", false), static_cast<unsigned>(Row), true);
   FocusBack();
 }
 

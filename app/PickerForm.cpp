@@ -75,23 +75,19 @@ bool TPickerForm::eventFilter(QObject* Watched, QEvent* Event) {
     case QEvent::KeyRelease:
       if (FSwallow == TKeySwallow::All || static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Alt) return true;
       break;
-    default:
-      break;
+    default: break;
   }
   return QWidget::eventFilter(Watched, Event);
 }
 
 bool TPickerForm::event(QEvent* Event) {
   switch (Event->type()) {
-    case QEvent::WindowActivate:
-      FormActivate();
-      break;
+    case QEvent::WindowActivate: FormActivate(); break;
     case QEvent::MouseButtonRelease:
       // A click on the form's own surface.
       FocusBack();
       break;
-    default:
-      break;
+    default: break;
   }
   return QWidget::event(Event);
 }

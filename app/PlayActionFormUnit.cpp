@@ -14,7 +14,9 @@ namespace {
 constexpr int kClientHeight = 330;
 
 // The body's "info" node describes the item; every other top-level child is an action.
-bool IsInfoNode(const std::string& Name) { return QString::fromStdString(Name).compare(QStringLiteral("info"), Qt::CaseInsensitive) == 0; }
+bool IsInfoNode(const std::string& Name) {
+  return QString::fromStdString(Name).compare(QStringLiteral("info"), Qt::CaseInsensitive) == 0;
+}
 
 }  // namespace
 

@@ -150,9 +150,8 @@ TSaveMapForm::TSaveMapForm(IMessageBoxes& Messages, QWidget* Parent) : QDialog(P
   FButton1->setObjectName(QStringLiteral("Button1"));
   FButton1->setGeometry(102, 140, 100, 32);
   FButton1->setAutoDefault(false);
-  QObject::connect(FButton1, &QPushButton::clicked, this, [this] {
-    Guarded(&FMessages, this, [this] { Button1Click(); });
-  });
+  QObject::connect(FButton1, &QPushButton::clicked, this,
+                   [this] { Guarded(&FMessages, this, [this] { Button1Click(); }); });
 
   auto* keys = new TKeySwallower(this);
   installEventFilter(keys);

@@ -42,7 +42,8 @@ TSetScreenForm::TSetScreenForm(QWidget* Parent) : QDialog(Parent) {
     });
     y += 32;
     // A little space between the groups of one game size.
-    if (tag + 1 < static_cast<int>(ScalePresets.size()) && !(ScalePresets[tag + 1].Game == ScalePresets[tag].Game)) y += 2;
+    if (tag + 1 < static_cast<int>(ScalePresets.size()) && !(ScalePresets[tag + 1].Game == ScalePresets[tag].Game))
+      y += 2;
   }
   FScanline = new QCheckBox(QStringLiteral("Scanline"), this);
   FScanline->setGeometry(10, y + 4, 180, 22);

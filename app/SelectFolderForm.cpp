@@ -37,9 +37,8 @@ TSelectFolderForm::TSelectFolderForm(IFolderBrowser& Browser, IMessageBoxes& Mes
   FGrid->setSelectionMode(QAbstractItemView::SingleSelection);
   FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-  QObject::connect(FSelectButton, &QPushButton::clicked, this, [this] {
-    Guarded(&FMessages, this, [this] { SelectWithBrowser(); });
-  });
+  QObject::connect(FSelectButton, &QPushButton::clicked, this,
+                   [this] { Guarded(&FMessages, this, [this] { SelectWithBrowser(); }); });
 
   // The screen centre moved 150 pixels left and 100 up.
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -75,9 +74,8 @@ void TSelectFolderForm::FillGrid() {
     load->setFont(font);
     layout->addWidget(load, 0, Qt::AlignCenter);
     FGrid->setCellWidget(row, 1, cell);
-    QObject::connect(load, &QPushButton::clicked, this, [this, folder] {
-      Guarded(&FMessages, this, [this, &folder] { OpenFolder(folder); });
-    });
+    QObject::connect(load, &QPushButton::clicked, this,
+                     [this, folder] { Guarded(&FMessages, this, [this, &folder] { OpenFolder(folder); }); });
   }
 }
 

@@ -114,8 +114,7 @@ TShowOptionForm::TShowOptionForm(QWidget* Parent) : QDialog(Parent) {
   FEdit2->setObjectName(QStringLiteral("Edit2"));
   FEdit2->setGeometry(12, 130, kClientWidth - 24, 24);
   // Every change of the text, typed or set, reaches the banner at once.
-  QObject::connect(FEdit2, &QLineEdit::textChanged, this,
-                   [](const QString& text) { BannerText = text.toStdString(); });
+  QObject::connect(FEdit2, &QLineEdit::textChanged, this, [](const QString& text) { BannerText = text.toStdString(); });
 
   // Alt never reaches the window menu, wherever the focus is in the dialog.
   auto* altFilter = new TAltSwallower(this);
@@ -150,7 +149,8 @@ void TShowOptionForm::Button1Click() {
     CurrentLabelRingTag->InitData();
   }
   if (MainBarWindow) MainBarWindow->ReDraw(false);
-  if (const auto label = UILabelDict.find("UserInfoName"); label != UILabelDict.end()) label->second->SetText(NameTagText);
+  if (const auto label = UILabelDict.find("UserInfoName"); label != UILabelDict.end())
+    label->second->SetText(NameTagText);
   FButton1->setFocus();
   FocusBack();
 }

@@ -113,8 +113,7 @@ void TLabelRingForm::Remove() {
 
 // --- Chat ring -------------------------------------------------------------------------------------
 
-TChatRingForm::TChatRingForm(QWidget* Parent)
-    : TListPickerForm(TagLayout("ChatRing", "ChatRingForm", false), Parent) {
+TChatRingForm::TChatRingForm(QWidget* Parent) : TListPickerForm(TagLayout("ChatRing", "ChatRingForm", false), Parent) {
   auto* row = new QHBoxLayout();
   row->addWidget(new QLabel(QStringLiteral("Using:"), this));
   FLabel3 = new QLabel(this);

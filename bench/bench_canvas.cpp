@@ -60,9 +60,9 @@ const CanvasSet& Canvases() {
         for (int x = 0; x < w; ++x) {
           const bool inside = (x - w / 2) * (x - w / 2) + (y - h / 2) * (y - h / 2) < w * h / 6;
           const std::uint32_t a = inside ? 255u : 0u;
-          px[static_cast<std::size_t>(y) * w + x] =
-              a << 24 | static_cast<std::uint32_t>(x * 255 / w) << 16 | static_cast<std::uint32_t>(y * 255 / h) << 8 |
-              static_cast<std::uint32_t>((i * 29) % 256);
+          px[static_cast<std::size_t>(y) * w + x] = a << 24 | static_cast<std::uint32_t>(x * 255 / w) << 16 |
+                                                    static_cast<std::uint32_t>(y * 255 / h) << 8 |
+                                                    static_cast<std::uint32_t>((i * 29) % 256);
         }
       const auto block = xqwrite::EncodeCanvas(format, w, h, px);
       placed.push_back({w, h, format, static_cast<std::int64_t>(s.archive.size()), block.size()});

@@ -119,8 +119,8 @@ int main(int argc, char** argv) {
       const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBegin).count();
       const double cpu = ProcessCpuSeconds() - cpuBegin;
       main.FrameTimer().SetEnabled(false);
-      std::printf("%.1f s on map %s at 800x600: %d frames drawn (%.1f per second), %d steps (%.1f per second)\n",
-                  wall, sample_game::FieldMapId, frames, frames / wall, steps, steps / wall);
+      std::printf("%.1f s on map %s at 800x600: %d frames drawn (%.1f per second), %d steps (%.1f per second)\n", wall,
+                  sample_game::FieldMapId, frames, frames / wall, steps, steps / wall);
       std::printf("ratio idle_cpu: %.3f   (process CPU %.2f s / wall %.2f s)\n", cpu / wall, cpu, wall);
       std::fflush(stdout);
     } else {

@@ -108,8 +108,11 @@ private:
       const std::uint8_t form = R.ReadByte();
       Sum += (form == 0 ? R.ReadDecodedString() : form == 1 ? OutOfLine() : std::string()).size();
       switch (R.ReadByte()) {
-        case 2: case 11: case 18: Sum += R.ReadShort(); break;
-        case 3: case 19: Sum += R.ReadValue(); break;
+        case 2:
+        case 11:
+        case 18: Sum += R.ReadShort(); break;
+        case 3:
+        case 19: Sum += R.ReadValue(); break;
         case 4: Sum += static_cast<std::int64_t>(R.ReadFloatValue()); break;
         case 5: Sum += static_cast<std::int64_t>(R.ReadDouble()); break;
         case 8: {
@@ -122,7 +125,8 @@ private:
           Extended(R.Position() + length);
           break;
         }
-        case 20: case 21: Sum += R.ReadValue64(); break;
+        case 20:
+        case 21: Sum += R.ReadValue64(); break;
         default: break;
       }
     }

@@ -56,10 +56,9 @@ xqwrite::ImgNode& Picture(xqwrite::ImgNode& Parent, const std::string& Name, int
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
       const bool inside = (x - W / 2) * (x - W / 2) + (y - H / 2) * (y - H / 2) < W * H / 5;
-      px[static_cast<std::size_t>(y) * W + x] = (inside ? 0xFFu : 0x00u) << 24 |
-                                                static_cast<std::uint32_t>(x * 255 / W) << 16 |
-                                                static_cast<std::uint32_t>(y * 255 / H) << 8 |
-                                                static_cast<std::uint32_t>((Seed * 37) % 256);
+      px[static_cast<std::size_t>(y) * W + x] =
+          (inside ? 0xFFu : 0x00u) << 24 | static_cast<std::uint32_t>(x * 255 / W) << 16 |
+          static_cast<std::uint32_t>(y * 255 / H) << 8 | static_cast<std::uint32_t>((Seed * 37) % 256);
     }
   auto& canvas = Parent.Canvas(Name, W, H, 2, xqwrite::EncodeCanvas(2, W, H, px));
   canvas.Vector("origin", W / 2, H);
@@ -179,7 +178,8 @@ void WriteGame(const std::filesystem::path& Folder) {
   xqwrite::ImgNode tile;
   const char* kinds[] = {"bsc", "enH0", "enH1", "edU", "edD"};
   for (int u = 0; u < 5; ++u)
-    for (int no = 0; no < 20; ++no) Picture(Sub(tile, kinds[u]), std::to_string(no), 90, 60, u * 20 + no).Int("z", no % 5);
+    for (int no = 0; no < 20; ++no)
+      Picture(Sub(tile, kinds[u]), std::to_string(no), 90, 60, u * 20 + no).Int("z", no % 5);
   map.Root().AddFileAt("Tile/bench.img", xqwrite::BuildImg(tile));
 
   xqwrite::ImgNode back;

@@ -64,8 +64,8 @@ bool MakeScene(Scene& scene) {
   for (const TSprite* sprite : scene.engine->DrawList()) {
     const auto* s = static_cast<const TAnimatedSprite*>(sprite);
     scene.quads.push_back({texture, static_cast<float>(std::nearbyint(s->X())),
-                           static_cast<float>(std::nearbyint(s->Y())), s->MirrorX,
-                           gfx::SameColor4(s->VertexColor()), s->BlendMode});
+                           static_cast<float>(std::nearbyint(s->Y())), s->MirrorX, gfx::SameColor4(s->VertexColor()),
+                           s->BlendMode});
   }
   return true;
 }
@@ -113,10 +113,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   TheScene = &scene;
-  std::printf("Time per step: the Time column of BM_SpriteStep (%d sprites moved and drawn)\n",
-              kSprites);
-  const int status =
-      RunBenchmarksWithRatios(argc, argv, {{"sprite_step", "BM_SpriteStep/process_time", "BM_CanvasQuads/process_time", true}});
+  std::printf("Time per step: the Time column of BM_SpriteStep (%d sprites moved and drawn)\n", kSprites);
+  const int status = RunBenchmarksWithRatios(
+      argc, argv, {{"sprite_step", "BM_SpriteStep/process_time", "BM_CanvasQuads/process_time", true}});
   TheScene = nullptr;
   scene.engine.reset();
   scene.device.reset();

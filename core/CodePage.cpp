@@ -102,8 +102,7 @@ std::optional<std::uint32_t> ParseCodePage(std::string_view Text) {
   }
 }
 
-std::uint32_t CodePageFromEnvironment(const char* Override, const char* LcAll, const char* LcCtype,
-                                      const char* Lang) {
+std::uint32_t CodePageFromEnvironment(const char* Override, const char* LcAll, const char* LcCtype, const char* Lang) {
   if (Override && *Override)
     if (const auto chosen = ParseCodePage(Override)) return *chosen;
   for (const char* locale : {LcAll, LcCtype, Lang})

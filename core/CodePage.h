@@ -28,8 +28,7 @@ std::optional<std::uint32_t> ParseCodePage(std::string_view Text);
 // The code page the given environment asks for: the override when it names a supported code page,
 // else the locale that governs character types (LC_ALL, then LC_CTYPE, then LANG; unset or empty
 // values are skipped). Null pointers stand for unset variables.
-std::uint32_t CodePageFromEnvironment(const char* Override, const char* LcAll, const char* LcCtype,
-                                      const char* Lang);
+std::uint32_t CodePageFromEnvironment(const char* Override, const char* LcAll, const char* LcCtype, const char* Lang);
 
 // Sets AnsiCodePage from the process environment (once, at start-up).
 void InitAnsiCodePage();

@@ -46,14 +46,9 @@ PixelView ViewOf(QImage& Image) {
         v.BlueAt = 3, v.GreenAt = 2, v.RedAt = 1;
       }
       break;
-    case QImage::Format_RGB888:
-      v.BytesPerPixel = 3, v.RedAt = 0, v.GreenAt = 1, v.BlueAt = 2;
-      break;
-    case QImage::Format_BGR888:
-      v.BytesPerPixel = 3, v.BlueAt = 0, v.GreenAt = 1, v.RedAt = 2;
-      break;
-    default:
-      return {};
+    case QImage::Format_RGB888: v.BytesPerPixel = 3, v.RedAt = 0, v.GreenAt = 1, v.BlueAt = 2; break;
+    case QImage::Format_BGR888: v.BytesPerPixel = 3, v.BlueAt = 0, v.GreenAt = 1, v.RedAt = 2; break;
+    default: return {};
   }
   if (Image.width() <= 0 || Image.height() <= 0) return {};
   v.Bits = Image.bits();
@@ -171,15 +166,11 @@ void ColorizeOf(const PixelView& view, int Hue, int saturation, double luminosit
 
 void ApplyDyeRow(const PixelView& view, const TDyeRow& row) {
   switch (row.Preview) {
-    case TDyePreviewKind::HSV:
-      HsvVar(view, row.HueOffset, row.SaturationOffset, row.ValueOffset);
-      break;
+    case TDyePreviewKind::HSV: HsvVar(view, row.HueOffset, row.SaturationOffset, row.ValueOffset); break;
     case TDyePreviewKind::Contrast:
       ContrastOf(view, DyeContrastChange, DyeContrastMidpoint, row.DoRed, row.DoGreen, row.DoBlue);
       break;
-    case TDyePreviewKind::Negative:
-      NegativeOf(view);
-      break;
+    case TDyePreviewKind::Negative: NegativeOf(view); break;
   }
 }
 
@@ -216,8 +207,7 @@ constexpr std::array<TDyeRow, DyeRowCount> DyeTable = {
 }  // namespace
 
 TRGB32Surface TRGB32Surface::Of(std::span<TRGB32> Pixels, std::int32_t Width, std::int32_t Height) {
-  if (Width < 0 || Height < 0 ||
-      static_cast<std::uint64_t>(Width) * static_cast<std::uint64_t>(Height) > Pixels.size())
+  if (Width < 0 || Height < 0 || static_cast<std::uint64_t>(Width) * static_cast<std::uint64_t>(Height) > Pixels.size())
     throw BrackenmoorError("pixel buffer smaller than the image");
   return {Pixels.data(), Width, Height, static_cast<std::int64_t>(Width) * 4};
 }
@@ -268,8 +258,7 @@ void TColorFunc::ApplyColorEffect(const TRGB32Surface& Image, TColorEffect Color
     case ceContrast4: ContrastOf(view, DyeContrastChange, DyeContrastMidpoint, true, true, false); break;
     case ceContrast5: ContrastOf(view, DyeContrastChange, DyeContrastMidpoint, true, false, true); break;
     case ceNone:
-    case ceLight:
-      break;
+    case ceLight: break;
   }
 }
 

@@ -90,8 +90,7 @@ public:
   static void Negative(QImage& Image);
 
   // The chosen channels through a contrast table; Change 0 leaves the image as it is.
-  static void Contrast3(const TRGB32Surface& Image, int Change, int Midpoint, bool DoRed, bool DoGreen,
-                        bool DoBlue);
+  static void Contrast3(const TRGB32Surface& Image, int Change, int Midpoint, bool DoRed, bool DoGreen, bool DoBlue);
   static void Contrast3(QImage& Image, int Change, int Midpoint, bool DoRed, bool DoGreen, bool DoBlue);
 
   // Per pixel: each channel plus its offset, limited to 0..255.

@@ -23,33 +23,28 @@ public:
 
   void Draw(TTexture Texture, float X, float Y, std::uint8_t BlendMode);
   void DrawFlip(TTexture Texture, bool Mirror, float X, float Y, std::uint8_t BlendMode);
-  void DrawScale(TTexture Texture, float X, float Y, float ScaleX, float ScaleY,
-                 std::uint8_t BlendMode);
-  void DrawColor(TTexture Texture, bool Mirror, float X, float Y, const TColor4& Colors,
-                 std::uint8_t BlendMode);
+  void DrawScale(TTexture Texture, float X, float Y, float ScaleX, float ScaleY, std::uint8_t BlendMode);
+  void DrawColor(TTexture Texture, bool Mirror, float X, float Y, const TColor4& Colors, std::uint8_t BlendMode);
   void DrawStretchColor(TTexture Texture, bool Mirror, float X, float Y, float Width, float Height,
                         const TColor4& Colors, std::uint8_t BlendMode);
-  void DrawStretch(TTexture Texture, float X, float Y, float Width, float Height,
-                   std::uint8_t BlendMode);
+  void DrawStretch(TTexture Texture, float X, float Y, float Width, float Height, std::uint8_t BlendMode);
   // The source rectangle (pixels, right and bottom exclusive) at (X, Y) in its own size.
-  void DrawRegion(TTexture Texture, std::int32_t X, std::int32_t Y, std::int32_t SrcLeft,
-                  std::int32_t SrcTop, std::int32_t SrcRight, std::int32_t SrcBottom, bool Mirror,
-                  const TColor4& Colors, std::uint8_t BlendMode);
+  void DrawRegion(TTexture Texture, std::int32_t X, std::int32_t Y, std::int32_t SrcLeft, std::int32_t SrcTop,
+                  std::int32_t SrcRight, std::int32_t SrcBottom, bool Mirror, const TColor4& Colors,
+                  std::uint8_t BlendMode);
   // The texture's centre on (X, Y), turned by Angle radians (clockwise on screen) and scaled.
-  void DrawRotate(TTexture Texture, float X, float Y, float Angle, float Scale,
-                  std::uint8_t BlendMode, const TColor4& Colors = gfx::kWhite4);
+  void DrawRotate(TTexture Texture, float X, float Y, float Angle, float Scale, std::uint8_t BlendMode,
+                  const TColor4& Colors = gfx::kWhite4);
 
   // Destroys the texture held, renders DrawProc into a new Width x Height render target and
   // leaves it in Texture (null when it cannot be made).
-  void RenderToTexture(TTexture& Texture, int Width, int Height,
-                       const std::function<void()>& DrawProc);
+  void RenderToTexture(TTexture& Texture, int Width, int Height, const std::function<void()>& DrawProc);
   // As RenderToTexture, but keeps an existing texture, cleared to transparent black first.
-  void RenderToTextureKeep(TTexture& Texture, int Width, int Height,
-                           const std::function<void()>& DrawProc);
+  void RenderToTextureKeep(TTexture& Texture, int Width, int Height, const std::function<void()>& DrawProc);
 
 private:
-  void Quad(TTexture Texture, float X, float Y, float W, float H, bool Mirror,
-            const TColor4& Colors, std::uint8_t BlendMode);
+  void Quad(TTexture Texture, float X, float Y, float W, float H, bool Mirror, const TColor4& Colors,
+            std::uint8_t BlendMode);
   void RenderInto(TTexture Texture, const std::function<void()>& DrawProc);
 
   gfx::Canvas* FCanvas = nullptr;

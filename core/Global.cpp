@@ -23,14 +23,13 @@ double CameraY = 0, PrevCameraY = 0, CameraDeltaY = 0;
 TDataDict AvatarData;
 TDataDict DropData;
 
-std::unique_ptr<TXQArchive> MobArchive, Mob2Archive, Mob001Archive, NpcArchive, MapArchive, Map2Archive,
-    Map001Archive, Map002Archive, MorphArchive, StringArchive, SoundArchive, Sound2Archive, CharacterArchive,
-    BaseArchive, UIArchive, ReactorArchive, EffectArchive, SkillArchive, Skill001Archive, ItemArchive, EtcArchive;
+std::unique_ptr<TXQArchive> MobArchive, Mob2Archive, Mob001Archive, NpcArchive, MapArchive, Map2Archive, Map001Archive,
+    Map002Archive, MorphArchive, StringArchive, SoundArchive, Sound2Archive, CharacterArchive, BaseArchive, UIArchive,
+    ReactorArchive, EffectArchive, SkillArchive, Skill001Archive, ItemArchive, EtcArchive;
 
 const std::array<const char*, ArchiveCount> ArchiveNames = {
-    "Mob",       "Mob2",      "Mob001", "Npc",       "Map",   "Map2",     "Map001",
-    "Map002",    "Morph",     "String", "Sound",     "Sound2", "Character", "Base",
-    "UI",        "Reactor",   "Effect", "Skill",     "Skill001", "Item",   "Etc",
+    "Mob",    "Mob2",      "Mob001", "Npc", "Map",     "Map2",   "Map001", "Map002",   "Morph", "String", "Sound",
+    "Sound2", "Character", "Base",   "UI",  "Reactor", "Effect", "Skill",  "Skill001", "Item",  "Etc",
 };
 
 TEntryDict ImageEntries;
@@ -48,10 +47,9 @@ std::function<std::uint32_t()>& TickSource() {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 const std::array<std::unique_ptr<TXQArchive>*, ArchiveCount> ArchiveSlots = {
-    &MobArchive,    &Mob2Archive,   &Mob001Archive, &NpcArchive,       &MapArchive,      &Map2Archive,
-    &Map001Archive, &Map002Archive, &MorphArchive,  &StringArchive,    &SoundArchive,    &Sound2Archive,
-    &CharacterArchive, &BaseArchive, &UIArchive,    &ReactorArchive,   &EffectArchive,   &SkillArchive,
-    &Skill001Archive, &ItemArchive, &EtcArchive,
+    &MobArchive,    &Mob2Archive,    &Mob001Archive, &NpcArchive,   &MapArchive,      &Map2Archive,      &Map001Archive,
+    &Map002Archive, &MorphArchive,   &StringArchive, &SoundArchive, &Sound2Archive,   &CharacterArchive, &BaseArchive,
+    &UIArchive,     &ReactorArchive, &EffectArchive, &SkillArchive, &Skill001Archive, &ItemArchive,      &EtcArchive,
 };
 
 }  // namespace

@@ -46,8 +46,27 @@ extern std::unique_ptr<TXQArchive> MobArchive, Mob2Archive, Mob001Archive, NpcAr
 // The archives in the order above; ArchiveNames gives each one's bare name ("Mob", ..., "Etc"), its
 // file being that name plus ".xq".
 enum class TArchiveKind {
-  Mob, Mob2, Mob001, Npc, Map, Map2, Map001, Map002, Morph, String, Sound, Sound2, Character, Base, UI,
-  Reactor, Effect, Skill, Skill001, Item, Etc,
+  Mob,
+  Mob2,
+  Mob001,
+  Npc,
+  Map,
+  Map2,
+  Map001,
+  Map002,
+  Morph,
+  String,
+  Sound,
+  Sound2,
+  Character,
+  Base,
+  UI,
+  Reactor,
+  Effect,
+  Skill,
+  Skill001,
+  Item,
+  Etc,
 };
 inline constexpr int ArchiveCount = 21;
 extern const std::array<const char*, ArchiveCount> ArchiveNames;
@@ -133,9 +152,9 @@ namespace input {
 class KeyboardState;
 }  // namespace input
 
-extern gfx::Device* GameDevice;                 // the render window's device; owned by the window
-extern TGameCanvas GameCanvas;                  // the canvas of every draw
-extern gfx::TextRenderer* GameTextRenderer;     // text drawing on GameCanvas; owned by the main window
-extern input::KeyboardState* GameKeyboard;      // read by the avatar once per step; owned by the shell
-extern std::unique_ptr<TSpriteEngine> SpriteEngine;                   // the scene's main engine
+extern gfx::Device* GameDevice;                      // the render window's device; owned by the window
+extern TGameCanvas GameCanvas;                       // the canvas of every draw
+extern gfx::TextRenderer* GameTextRenderer;          // text drawing on GameCanvas; owned by the main window
+extern input::KeyboardState* GameKeyboard;           // read by the avatar once per step; owned by the shell
+extern std::unique_ptr<TSpriteEngine> SpriteEngine;  // the scene's main engine
 extern std::array<std::unique_ptr<TSpriteEngine>, 2> LayerEngines;  // back and front layers

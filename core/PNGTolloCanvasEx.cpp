@@ -64,7 +64,7 @@ std::uint32_t Adler32(const std::uint8_t* P, std::size_t N) {
     const std::size_t steps = chunk / 16;
     if (steps > 0) {
       // Per step of 16 bytes: b += 16 * a + the bytes weighted 16 down to 1; a += the bytes.
-      __m128i sums = zero;      // the bytes (two 64-bit lanes)
+      __m128i sums = zero;       // the bytes (two 64-bit lanes)
       __m128i priorSums = zero;  // a before each step, less the starting a (two 64-bit lanes)
       __m128i weighted = zero;   // the weighted bytes (four 32-bit lanes)
       for (std::size_t i = 0; i < steps; ++i, P += 16) {
@@ -185,8 +185,7 @@ bool ValidSize(std::int32_t W, std::int32_t H) {
 // The stored block, or none when it does not lie inside the archive.
 std::optional<TByteBuffer> ReadBlock(const TPNGTolloCanvas& C) {
   TXQReader* r = C.XQReader();
-  if (!r || C.DataLength() < 0 || C.Offset() < 0 || C.Offset() > r->Size() ||
-      C.DataLength() > r->Size() - C.Offset())
+  if (!r || C.DataLength() < 0 || C.Offset() < 0 || C.Offset() > r->Size() || C.DataLength() > r->Size() - C.Offset())
     return std::nullopt;
   try {
     r->Seek(C.Offset());
@@ -288,8 +287,7 @@ bool DecodeInto(const TPNGTolloCanvas& C, AllocateFn Allocate) {
   const std::size_t count = static_cast<std::size_t>(C.Width()) * static_cast<std::size_t>(C.Height());
   std::uint8_t* px = nullptr;
   switch (C.Format()) {
-    case kArgb8888:
-      return InflatePixelData(C, *need, [&] { return Allocate(); });
+    case kArgb8888: return InflatePixelData(C, *need, [&] { return Allocate(); });
     case kArgb4444:
     case kArgb4444b:
     case kRgb565:
@@ -312,8 +310,7 @@ bool DecodeInto(const TPNGTolloCanvas& C, AllocateFn Allocate) {
       return px && dxt::Decode(C.Format() == kDxt3 ? dxt::Format::DXT3 : dxt::Format::DXT5, blocks->Data.get(),
                                blocks->Size, C.Width(), C.Height(), px);
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -361,7 +358,8 @@ std::optional<std::size_t> TPNGTolloCanvas::NeededBytes() const {
 
 std::unique_ptr<TMemoryStream> TPNGTolloCanvas::Decompress() const {
   std::optional<std::size_t> limit = NeededBytes();
-  if (!limit && ValidSize(FWidth, FHeight)) limit = static_cast<std::size_t>(FWidth) * static_cast<std::size_t>(FHeight) * 4;
+  if (!limit && ValidSize(FWidth, FHeight))
+    limit = static_cast<std::size_t>(FWidth) * static_cast<std::size_t>(FHeight) * 4;
   if (!limit) return nullptr;
   auto data = Inflated(*this, *limit);
   if (!data) return nullptr;

@@ -29,8 +29,8 @@ class TPNGTolloCanvas {
 public:
   TPNGTolloCanvas(std::int32_t Width, std::int32_t Height, std::int32_t DataLength, std::int64_t Offset,
                   std::int32_t Format, TXQReader* XQReader)
-      : FHeight(Height), FWidth(Width), FDataLength(DataLength), FOffset(Offset), FFormat(Format),
-        FXQReader(XQReader) {}
+      : FHeight(Height), FWidth(Width), FDataLength(DataLength), FOffset(Offset), FFormat(Format), FXQReader(XQReader) {
+  }
   virtual ~TPNGTolloCanvas() = default;
   TPNGTolloCanvas(const TPNGTolloCanvas&) = delete;
   TPNGTolloCanvas& operator=(const TPNGTolloCanvas&) = delete;

@@ -151,10 +151,8 @@ void TSprite::Clear() {
 }
 
 TSprite* TSprite::Items(std::int32_t Index) const {
-  if (FSpriteList.empty())
-    throw ESpriteError("Index of the list exceeds the range. (" + std::to_string(Index) + ")");
-  if (Index < 0 || Index >= Count())
-    throw ESpriteError("List index out of bounds (" + std::to_string(Index) + ")");
+  if (FSpriteList.empty()) throw ESpriteError("Index of the list exceeds the range. (" + std::to_string(Index) + ")");
+  if (Index < 0 || Index >= Count()) throw ESpriteError("List index out of bounds (" + std::to_string(Index) + ")");
   return FSpriteList[static_cast<std::size_t>(Index)].get();
 }
 
@@ -355,8 +353,7 @@ void TSprite::Draw() {
   if (FEngine) {
     const TSpriteEngine& e = *FEngine;
     if (FX > e.WorldX - static_cast<float>(Width) && FY > e.WorldY - static_cast<float>(Height) &&
-        FX < e.WorldX + static_cast<float>(e.VisibleWidth) &&
-        FY < e.WorldY + static_cast<float>(e.VisibleHeight)) {
+        FX < e.WorldX + static_cast<float>(e.VisibleWidth) && FY < e.WorldY + static_cast<float>(e.VisibleHeight)) {
       DoDraw();
       ++FEngine->FDrawCount;
     }
@@ -385,19 +382,13 @@ bool TSprite::Collision(TSprite* Other) {
     case cmCircle: {
       const double dx = static_cast<double>(CollidePos.X) - Other->CollidePos.X;
       const double dy = static_cast<double>(CollidePos.Y) - Other->CollidePos.Y;
-      hit = std::sqrt(dx * dx + dy * dy) <
-            static_cast<double>(CollideRadius) + static_cast<double>(Other->CollideRadius);
+      hit =
+          std::sqrt(dx * dx + dy * dy) < static_cast<double>(CollideRadius) + static_cast<double>(Other->CollideRadius);
       break;
     }
-    case cmRect:
-      hit = OverlapRect(CollideRect, Other->CollideRect);
-      break;
-    case cmQuadrangle:
-      hit = OverlapQuadrangle(CollideQuadrangle, Other->CollideQuadrangle);
-      break;
-    case cmPolygon:
-      hit = OverlapPolygon(CollidePolygon, Other->CollidePolygon);
-      break;
+    case cmRect: hit = OverlapRect(CollideRect, Other->CollideRect); break;
+    case cmQuadrangle: hit = OverlapQuadrangle(CollideQuadrangle, Other->CollideQuadrangle); break;
+    case cmPolygon: hit = OverlapPolygon(CollidePolygon, Other->CollidePolygon); break;
   }
   if (!hit) return false;
   DoCollision(Other);
@@ -427,8 +418,7 @@ void TSpriteEx::Draw() {
     const float x = FX + static_cast<float>(Offset.X);
     const float y = FY + static_cast<float>(Offset.Y);
     if (x > e->WorldX - static_cast<float>(Width) && y > e->WorldY - static_cast<float>(Height) &&
-        x < e->WorldX + static_cast<float>(e->VisibleWidth) &&
-        y < e->WorldY + static_cast<float>(e->VisibleHeight)) {
+        x < e->WorldX + static_cast<float>(e->VisibleWidth) && y < e->WorldY + static_cast<float>(e->VisibleHeight)) {
       DoDraw();
       ++e->FDrawCount;
     }
@@ -438,8 +428,7 @@ void TSpriteEx::Draw() {
 }
 
 std::uint32_t TSpriteEx::VertexColor() const {
-  return (static_cast<std::uint32_t>(FAlpha & 0xFF) << 24) |
-         (static_cast<std::uint32_t>(FBlue & 0xFF) << 16) |
+  return (static_cast<std::uint32_t>(FAlpha & 0xFF) << 24) | (static_cast<std::uint32_t>(FBlue & 0xFF) << 16) |
          (static_cast<std::uint32_t>(FGreen & 0xFF) << 8) | static_cast<std::uint32_t>(FRed & 0xFF);
 }
 
@@ -460,11 +449,9 @@ void TSpriteEx::DoDraw() {
                           gfx::SameColor4(VertexColor()), BlendMode);
       break;
     case 1:
-      e->Canvas.DrawRotate(texture, static_cast<float>(sx), static_cast<float>(sy), Angle, 1.0f,
-                           BlendMode);
+      e->Canvas.DrawRotate(texture, static_cast<float>(sx), static_cast<float>(sy), Angle, 1.0f, BlendMode);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -496,8 +483,7 @@ void TSpriteEx::SetGreen(std::int32_t Value) { FGreen = Value; }
 void TSpriteEx::SetBlue(std::int32_t Value) { FBlue = Value; }
 void TSpriteEx::SetAlpha(std::int32_t Value) { FAlpha = Value; }
 
-void TSpriteEx::SetColor(std::int32_t ARed, std::int32_t AGreen, std::int32_t ABlue,
-                         std::int32_t AAlpha) {
+void TSpriteEx::SetColor(std::int32_t ARed, std::int32_t AGreen, std::int32_t ABlue, std::int32_t AAlpha) {
   FRed = ARed;
   FGreen = AGreen;
   FBlue = ABlue;
@@ -528,8 +514,7 @@ void TSpriteEx::SetSelected(bool Value) {
 }
 
 TRect TSpriteEx::BoundsRect() const {
-  return {RoundI(FX), RoundI(FY), RoundI(static_cast<double>(FX) + Width),
-          RoundI(static_cast<double>(FY) + Height)};
+  return {RoundI(FX), RoundI(FY), RoundI(static_cast<double>(FX) + Width), RoundI(static_cast<double>(FY) + Height)};
 }
 
 void TSpriteEx::SetAngle360(std::int32_t Value) {
@@ -539,8 +524,8 @@ void TSpriteEx::SetAngle360(std::int32_t Value) {
 }
 
 float TSpriteEx::GetDistance(const TSprite* Sprite1, const TSprite* Sprite2) {
-  return static_cast<float>(std::hypot(static_cast<double>(Sprite1->Y()) - Sprite2->Y(),
-                                       static_cast<double>(Sprite1->X()) - Sprite2->X()));
+  return static_cast<float>(
+      std::hypot(static_cast<double>(Sprite1->Y()) - Sprite2->Y(), static_cast<double>(Sprite1->X()) - Sprite2->X()));
 }
 
 void TSpriteEx::Attach(TSprite* Sprite) {
@@ -593,8 +578,7 @@ void TSpriteEx::MoveAlong(float Direction, float Speed) {
 }
 
 void TSpriteEx::LookAt(float TargetX, float TargetY) {
-  const double a = TargetAngle(static_cast<std::int32_t>(TargetX - FX),
-                               static_cast<std::int32_t>(TargetY - FY));
+  const double a = TargetAngle(static_cast<std::int32_t>(TargetX - FX), static_cast<std::int32_t>(TargetY - FY));
   Angle = static_cast<float>(a) * kRadPerStep;
 }
 
@@ -603,16 +587,15 @@ void TSpriteEx::TowardToAngle(std::int32_t Direction, float Speed, bool DoLookAt
   MoveAlong(static_cast<float>(Direction), Speed);
 }
 
-void TSpriteEx::TowardToPos(float TargetX, float TargetY, float Speed, bool DoLookAt,
-                            bool StopAtPos) {
+void TSpriteEx::TowardToPos(float TargetX, float TargetY, float Speed, bool DoLookAt, bool StopAtPos) {
   const double dist = std::hypot(static_cast<double>(TargetX) - FX, static_cast<double>(TargetY) - FY);
   if (StopAtPos && dist <= Speed) {
     SetX(TargetX);
     SetY(TargetY);
     return;
   }
-  const float direction = static_cast<float>(TargetAngle(static_cast<std::int32_t>(TargetX - FX),
-                                                         static_cast<std::int32_t>(TargetY - FY)));
+  const float direction =
+      static_cast<float>(TargetAngle(static_cast<std::int32_t>(TargetX - FX), static_cast<std::int32_t>(TargetY - FY)));
   if (DoLookAt) Angle = direction * kRadPerStep;
   MoveAlong(direction, Speed);
 }
@@ -636,9 +619,9 @@ void TSpriteEx::RotateToAngle(float ADestAngle, float RotateSpeed) {
 }
 
 void TSpriteEx::RotateToPos(float TargetX, float TargetY, float RotateSpeed) {
-  RotateToAngle(static_cast<float>(TargetAngle(static_cast<std::int32_t>(TargetX - FX),
-                                               static_cast<std::int32_t>(TargetY - FY))),
-                RotateSpeed);
+  RotateToAngle(
+      static_cast<float>(TargetAngle(static_cast<std::int32_t>(TargetX - FX), static_cast<std::int32_t>(TargetY - FY))),
+      RotateSpeed);
 }
 
 void TSpriteEx::CircleToAngle(float ADestAngle, float RotateSpeed, float MoveSpeed) {
@@ -791,8 +774,7 @@ bool MatchesFilter(const TSprite* Sprite, const std::vector<TSpriteClass>& Filte
 }
 }  // namespace
 
-TSpriteEx* TSpriteEngine::Select(const TPoint& Point, const std::vector<TSpriteClass>& Filter,
-                                 bool Add) {
+TSpriteEx* TSpriteEngine::Select(const TPoint& Point, const std::vector<TSpriteClass>& Filter, bool Add) {
   if (Filter.empty()) throw ESpriteError("Filter = []");
   if (DrawList().empty()) throw ESpriteError("FDrawList = nil");
   if (!Add) ClearCurrent();
@@ -808,12 +790,9 @@ TSpriteEx* TSpriteEngine::Select(const TPoint& Point, const std::vector<TSpriteC
   return nullptr;
 }
 
-TSpriteEx* TSpriteEngine::Select(const TPoint& Point, bool Add) {
-  return Select(Point, {&SpriteIsA<TSprite>}, Add);
-}
+TSpriteEx* TSpriteEngine::Select(const TPoint& Point, bool Add) { return Select(Point, {&SpriteIsA<TSprite>}, Add); }
 
-void TSpriteEngine::GroupSelect(const TRect& Area, const std::vector<TSpriteClass>& Filter,
-                                bool Add) {
+void TSpriteEngine::GroupSelect(const TRect& Area, const std::vector<TSpriteClass>& Filter, bool Add) {
   if (Filter.empty()) throw ESpriteError("Filter = []");
   if (!Add) ClearCurrent();
   for (std::int32_t i = 0; i < Count(); ++i) {
@@ -823,9 +802,7 @@ void TSpriteEngine::GroupSelect(const TRect& Area, const std::vector<TSpriteClas
   ObjectsSelected = !FCurrentSelected.empty();
 }
 
-void TSpriteEngine::GroupSelect(const TRect& Area, bool Add) {
-  GroupSelect(Area, {&SpriteIsA<TSprite>}, Add);
-}
+void TSpriteEngine::GroupSelect(const TRect& Area, bool Add) { GroupSelect(Area, {&SpriteIsA<TSprite>}, Add); }
 
 void TSpriteEngine::ClearCurrent() {
   while (!FCurrentSelected.empty()) {
@@ -866,13 +843,10 @@ void TAnimatedSprite::SetAnimStart(std::int32_t Value) {
   AnimPos = static_cast<float>(Value);
 }
 
-bool TAnimatedSprite::AnimEnded() const {
-  return static_cast<std::int32_t>(AnimPos) == FAnimStart + AnimCount - 1;
-}
+bool TAnimatedSprite::AnimEnded() const { return static_cast<std::int32_t>(AnimPos) == FAnimStart + AnimCount - 1; }
 
-void TAnimatedSprite::SetAnim(const std::string& AniImageName, std::int32_t AniStart,
-                              std::int32_t AniCount, float AniSpeed, bool AniLooped, bool DoMirror,
-                              bool ADoAnimate, TAnimPlayMode PlayMode) {
+void TAnimatedSprite::SetAnim(const std::string& AniImageName, std::int32_t AniStart, std::int32_t AniCount,
+                              float AniSpeed, bool AniLooped, bool DoMirror, bool ADoAnimate, TAnimPlayMode PlayMode) {
   SetImageName(AniImageName);
   FAnimStart = AniStart;
   AnimCount = AniCount;
@@ -888,9 +862,8 @@ void TAnimatedSprite::SetAnim(const std::string& AniImageName, std::int32_t AniS
   }
 }
 
-void TAnimatedSprite::SetAnim(const std::string& AniImageName, std::int32_t AniStart,
-                              std::int32_t AniCount, float AniSpeed, bool AniLooped,
-                              TAnimPlayMode PlayMode) {
+void TAnimatedSprite::SetAnim(const std::string& AniImageName, std::int32_t AniStart, std::int32_t AniCount,
+                              float AniSpeed, bool AniLooped, TAnimPlayMode PlayMode) {
   // The mirror and animate settings stay as they are.
   SetAnim(AniImageName, AniStart, AniCount, AniSpeed, AniLooped, MirrorX, DoAnimate, PlayMode);
 }
@@ -928,11 +901,9 @@ void TAnimatedSprite::DoMove(float MoveCount) {
     case pmPingPong: {
       AnimPos += AnimSpeed * MoveCount;
       if (AnimLooped) {
-        if (AnimPos > static_cast<float>(end - 1) || AnimPos < static_cast<float>(start))
-          AnimSpeed = -AnimSpeed;
+        if (AnimPos > static_cast<float>(end - 1) || AnimPos < static_cast<float>(start)) AnimSpeed = -AnimSpeed;
       } else {
-        if (AnimPos > static_cast<float>(end) || AnimPos < static_cast<float>(start))
-          AnimSpeed = -AnimSpeed;
+        if (AnimPos > static_cast<float>(end) || AnimPos < static_cast<float>(start)) AnimSpeed = -AnimSpeed;
         const std::int32_t frame = static_cast<std::int32_t>(AnimPos);
         if (frame == end) FPingPongMark1 = true;
         if (frame == start && FPingPongMark1) FPingPongMark2 = true;
@@ -1000,9 +971,7 @@ void TPlayerSprite::FlipXDirection() {
   if (FDirection > 0) FDirection = 256 - FDirection;
 }
 
-void TPlayerSprite::FlipYDirection() {
-  FDirection = FDirection <= 128 ? 128 - FDirection : 384 - FDirection;
-}
+void TPlayerSprite::FlipYDirection() { FDirection = FDirection <= 128 ? 128 - FDirection : 384 - FDirection; }
 
 void TPlayerSprite::UpdatePos(float MoveCount) {
   SetX(FX + VelocityX * MoveCount);
@@ -1098,12 +1067,14 @@ void TBackgroundSprite::SetCell(std::int32_t AX, std::int32_t AY, std::int32_t V
 
 bool TBackgroundSprite::CollisionMap(std::int32_t AX, std::int32_t AY) const {
   if (!InMap(AX, AY)) return false;
-  return FCollisionMap[static_cast<std::size_t>(AY) * static_cast<std::size_t>(FMapWidth) + static_cast<std::size_t>(AX)] != 0;
+  return FCollisionMap[static_cast<std::size_t>(AY) * static_cast<std::size_t>(FMapWidth) +
+                       static_cast<std::size_t>(AX)] != 0;
 }
 
 void TBackgroundSprite::SetCollisionMap(std::int32_t AX, std::int32_t AY, bool Value) {
   if (!InMap(AX, AY)) return;
-  FCollisionMap[static_cast<std::size_t>(AY) * static_cast<std::size_t>(FMapWidth) + static_cast<std::size_t>(AX)] = Value ? 1 : 0;
+  FCollisionMap[static_cast<std::size_t>(AY) * static_cast<std::size_t>(FMapWidth) + static_cast<std::size_t>(AX)] =
+      Value ? 1 : 0;
 }
 
 void TBackgroundSprite::Draw() {
@@ -1128,8 +1099,7 @@ void TBackgroundSprite::DoDraw() {
   const TColor4 colors = CellColors();
   WalkCells([&](std::int32_t x, std::int32_t y) {
     if (mode == 0)
-      e->Canvas.DrawColor(texture, MirrorX, static_cast<float>(x) - ox, static_cast<float>(y) - oy, colors,
-                          BlendMode);
+      e->Canvas.DrawColor(texture, MirrorX, static_cast<float>(x) - ox, static_cast<float>(y) - oy, colors, BlendMode);
     else if (mode == 1)
       e->Canvas.DrawRotate(texture, static_cast<float>(x) - ox, static_cast<float>(y) - oy, Angle, 1.0f, BlendMode,
                            colors);

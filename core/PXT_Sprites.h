@@ -190,9 +190,9 @@ private:
   std::int32_t FDrawKey = 0;        // the Z value the sprite was placed by in the parent's draw list
   bool FDeadMark = false;
   bool FZSet = false;
-  bool FDrawPending = false;        // waits in the parent's batch for its place
-  bool FLeftSpriteList = false;     // already taken out of the parent's child list by its freer
-  bool FLeftDrawList = false;       // already taken out of the parent's draw list by its freer
+  bool FDrawPending = false;     // waits in the parent's batch for its place
+  bool FLeftSpriteList = false;  // already taken out of the parent's child list by its freer
+  bool FLeftDrawList = false;    // already taken out of the parent's draw list by its freer
 };
 
 // While it lives, the draw-list places of Parent's children (Z writes, and the places of new
@@ -316,8 +316,7 @@ public:
   bool MirrorY = false;  // stored only
   float CenterX = 0, CenterY = 0;
   bool DoCenter = false;
-  std::uint32_t Color1 = 0xFFFFFFFFu, Color2 = 0xFFFFFFFFu, Color3 = 0xFFFFFFFFu,
-                Color4 = 0xFFFFFFFFu;
+  std::uint32_t Color1 = 0xFFFFFFFFu, Color2 = 0xFFFFFFFFu, Color3 = 0xFFFFFFFFu, Color4 = 0xFFFFFFFFu;
   float Angle = 0;  // radians, draw mode 1
   float ScaleX = 1.0f, ScaleY = 1.0f;
   TImageType ImageType = itSpriteSheet;
@@ -391,7 +390,7 @@ public:
   bool ObjectsSelected = false;
   std::int32_t VisibleWidth = 800;
   std::int32_t VisibleHeight = 600;
-  bool MouseEvents = false;     // stored only
+  bool MouseEvents = false;    // stored only
   std::uint32_t ZCounter = 3;  // stored only
   TGameCanvas Canvas;          // unset draws nothing
 
@@ -418,11 +417,10 @@ public:
   void DoMove(float MoveCount) override;
   void Assign(const TSprite& Value) override;
   // AniCount of at least 1 expected; with none, PatternIndex and AnimPos go to AniStart.
-  virtual void SetAnim(const std::string& AniImageName, std::int32_t AniStart, std::int32_t AniCount,
-                       float AniSpeed, bool AniLooped, bool DoMirror, bool ADoAnimate,
-                       TAnimPlayMode PlayMode);
-  virtual void SetAnim(const std::string& AniImageName, std::int32_t AniStart, std::int32_t AniCount,
-                       float AniSpeed, bool AniLooped, TAnimPlayMode PlayMode);
+  virtual void SetAnim(const std::string& AniImageName, std::int32_t AniStart, std::int32_t AniCount, float AniSpeed,
+                       bool AniLooped, bool DoMirror, bool ADoAnimate, TAnimPlayMode PlayMode);
+  virtual void SetAnim(const std::string& AniImageName, std::int32_t AniStart, std::int32_t AniCount, float AniSpeed,
+                       bool AniLooped, TAnimPlayMode PlayMode);
   virtual void OnAnimStart() {}
   virtual void OnAnimEnd() {}
 

@@ -18,8 +18,7 @@ bool EdgeCounts(const TPoint& Pt, const TPoint& A, const TPoint& B) {
   if (Pt.Y <= std::min(A.Y, B.Y) || Pt.Y > std::max(A.Y, B.Y)) return false;
   if (Pt.X > std::max(A.X, B.X)) return false;
   if (A.X == B.X) return true;
-  const double cross = static_cast<double>(std::int64_t{Pt.Y} - A.Y) *
-                           static_cast<double>(std::int64_t{B.X} - A.X) /
+  const double cross = static_cast<double>(std::int64_t{Pt.Y} - A.Y) * static_cast<double>(std::int64_t{B.X} - A.X) /
                            static_cast<double>(std::int64_t{B.Y} - A.Y) +
                        A.X;
   return Pt.X <= cross;

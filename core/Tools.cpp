@@ -12,8 +12,8 @@ TStringArray Explode(const std::string& Separator, const std::string& Text, int 
   std::size_t pos = 0;
   while (pos < end) {
     std::size_t next = Text.find(Separator, pos);
-    const bool last = next == std::string::npos || next >= end ||
-                      (Limit > 0 && static_cast<int>(result.size()) + 1 == Limit);
+    const bool last =
+        next == std::string::npos || next >= end || (Limit > 0 && static_cast<int>(result.size()) + 1 == Limit);
     if (last) {
       result.push_back(Text.substr(pos, end - pos));
       break;

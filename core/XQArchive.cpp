@@ -90,8 +90,7 @@ void TXQArchive::ReadHeader() {
 //
 // then the entries of each subdirectory, in the order the subdirectories were listed.
 void TXQArchive::ParseDirectory(TXQDirectory& D, int Depth) {
-  if (Depth > MaxDirectoryDepth)
-    throw BrackenmoorError("Directory tree of \"" + FName + "\" is nested too deeply");
+  if (Depth > MaxDirectoryDepth) throw BrackenmoorError("Directory tree of \"" + FName + "\" is nested too deeply");
   const std::int32_t n = FReader->ReadValue();
   if (n < 0)
     throw BrackenmoorError("Negative entry count " + std::to_string(n) + " at ParseDirectory(" + D.Name() + ")");

@@ -217,7 +217,8 @@ TXQIMGEntry* TXQIMGEntry::Get(std::string_view Path) const {
   std::size_t pos = 0;
   while (pos < Path.size()) {
     const std::size_t next = Path.find('/', pos);
-    const std::string_view piece = Path.substr(pos, next == std::string_view::npos ? std::string_view::npos : next - pos);
+    const std::string_view piece =
+        Path.substr(pos, next == std::string_view::npos ? std::string_view::npos : next - pos);
     node = piece == ".." ? node->FParentNode : node->FindChild(piece);
     if (!node) return nullptr;
     if (next == std::string_view::npos) break;
@@ -499,9 +500,7 @@ private:
     TXQIMGEntry& e = *node;
     const std::uint8_t tag = R.ReadByte();
     switch (tag) {
-      case 0:
-        e.FType = tdtIMG_0x00;
-        break;
+      case 0: e.FType = tdtIMG_0x00; break;
       case 2:
       case 11:
       case 18:
@@ -551,8 +550,7 @@ private:
         e.FAssigned = true;
         break;
       default:
-        throw BrackenmoorError("Unknown VARENUM: " + std::to_string(tag) + " at offset " +
-                                   std::to_string(R.Position()),
+        throw BrackenmoorError("Unknown VARENUM: " + std::to_string(tag) + " at offset " + std::to_string(R.Position()),
                                R.Position());
     }
     Parent.AddChild(std::move(node));

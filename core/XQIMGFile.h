@@ -16,21 +16,21 @@
 
 // The kind of a node.
 enum TTolloDataType : std::uint8_t {
-  tdtNone,       // not yet typed
-  tdtIMG_0x00,   // property tag 0: a named node without value
-  tdtShort,      // 16-bit integer
-  tdtInt,        // 32-bit integer
-  tdtFloat,      // single-precision value, held as a double
-  tdtDouble,     // double-precision value
-  tdtString,     // text
-  tdtExtended,   // extended object: an .img root before its object is read, every convex shape
-  tdtProperty,   // property list: the values are the children
-  tdtCanvas,     // image: Canvas() locates its pixels; the children are its own properties
-  tdtVector,     // 2D point in Vector()
-  tdtConvex,     // never made by the parser
-  tdtSound,      // sound: Sound() locates its bytes
-  tdtUOL,        // link: the text is a path relative to the node's parent
-  tdtInt64,      // 64-bit integer
+  tdtNone,      // not yet typed
+  tdtIMG_0x00,  // property tag 0: a named node without value
+  tdtShort,     // 16-bit integer
+  tdtInt,       // 32-bit integer
+  tdtFloat,     // single-precision value, held as a double
+  tdtDouble,    // double-precision value
+  tdtString,    // text
+  tdtExtended,  // extended object: an .img root before its object is read, every convex shape
+  tdtProperty,  // property list: the values are the children
+  tdtCanvas,    // image: Canvas() locates its pixels; the children are its own properties
+  tdtVector,    // 2D point in Vector()
+  tdtConvex,    // never made by the parser
+  tdtSound,     // sound: Sound() locates its bytes
+  tdtUOL,       // link: the text is a path relative to the node's parent
+  tdtInt64,     // 64-bit integer
 };
 
 class TXQIMGParser;

@@ -22,10 +22,10 @@ std::int64_t ClampedTarget(std::int64_t Base, std::int64_t Offset) {
 }
 
 // Code points of the bytes 0x80 to 0x9F in Windows-1252; the five unassigned bytes keep their value.
-constexpr std::uint16_t Cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::uint16_t Cp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                          0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                          0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 std::string Latin1ToUtf8(const std::string& bytes) {
   std::string out;
@@ -96,10 +96,7 @@ TFileStream::TFileStream(const std::string& FileName) {
 }
 
 TFileStream::TFileStream(TFileStream&& Other) noexcept
-    : FHandle(Other.FHandle),
-      FSize(Other.FSize),
-      FBuffer(std::move(Other.FBuffer)),
-      FBufferStart(Other.FBufferStart),
+    : FHandle(Other.FHandle), FSize(Other.FSize), FBuffer(std::move(Other.FBuffer)), FBufferStart(Other.FBufferStart),
       FBufferLength(Other.FBufferLength) {
   FPos = Other.FPos;
   SetView(FBuffer.empty() ? nullptr : FBuffer.data(), FBufferStart, FBufferLength);
@@ -272,7 +269,8 @@ T ReadLittleEndian(TXQReader& reader) {
   if constexpr (sizeof(T) == 1) {
     out = static_cast<T>(v);
   } else {
-    using U = std::conditional_t<sizeof(T) == 2, std::uint16_t, std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>;
+    using U = std::conditional_t<sizeof(T) == 2, std::uint16_t,
+                                 std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>;
     const U u = static_cast<U>(v);
     std::memcpy(&out, &u, sizeof(T));
   }

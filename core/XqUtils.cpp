@@ -112,7 +112,8 @@ public:
   void DumpTexture(const TXQIMGEntry* Node, const std::string& Path) {
     TTexture texture{};
     const TXQIMGEntry* target = GetImgEntry(Path, true);
-    if (target && target->DataType() == tdtCanvas && target->Canvas()) texture = target->Canvas()->Dump(FEffect, FValue);
+    if (target && target->DataType() == tdtCanvas && target->Canvas())
+      texture = target->Canvas()->Dump(FEffect, FValue);
     TTexture& slot = FTextures[Node];
     if (slot && slot != texture) gfx::DestroyTexture(slot);
     slot = texture;
@@ -189,8 +190,7 @@ bool HasCachedEntry(const std::string& Path) { return ImageEntries.contains(Path
 
 std::string GetEntryFullPath(const TXQIMGEntry* Entry) { return Entry ? Entry->GetPath() : std::string(); }
 
-void DumpData(TXQIMGEntry* Entry, TEntryDict& EntryDict, TTextureDict& TexDict, TColorEffect ColorEffect,
-              int Value) {
+void DumpData(TXQIMGEntry* Entry, TEntryDict& EntryDict, TTextureDict& TexDict, TColorEffect ColorEffect, int Value) {
   LinkQueue.clear();
   SubLinkQueue.clear();
   if (!Entry) return;

@@ -53,8 +53,7 @@ std::string GetEntryFullPath(const TXQIMGEntry* Entry);
 // "_outlink", "source" and UOL nodes) are followed, and what a link reaches is registered again
 // under the link's own path. A canvas whose picture cannot be had gets the null texture. A texture
 // that a new one replaces is destroyed.
-void DumpData(TXQIMGEntry* Entry, TEntryDict& EntryDict, TTextureDict& TexDict, TColorEffect ColorEffect,
-              int Value);
+void DumpData(TXQIMGEntry* Entry, TEntryDict& EntryDict, TTextureDict& TexDict, TColorEffect ColorEffect, int Value);
 
 // Makes the node lookup of the property trees (links into other .img files and archives) resolve
 // through GetImgEntry over the process-wide archives.

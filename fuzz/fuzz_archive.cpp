@@ -27,7 +27,8 @@ TXQIMGEntry* Lookup(const std::string& path, bool follow) {
   if (slash == std::string::npos) return nullptr;
   const TStringArray pieces = Explode(".img/", path);
   if (pieces.empty()) return nullptr;
-  TXQIMGFile* f = Current->GetImgFile((pieces[0].size() > slash ? pieces[0].substr(slash + 1) : std::string()) + ".img");
+  TXQIMGFile* f =
+      Current->GetImgFile((pieces[0].size() > slash ? pieces[0].substr(slash + 1) : std::string()) + ".img");
   if (!f) return nullptr;
   const std::string nodePath = pieces.size() > 1 ? pieces[1] : std::string();
   return follow ? f->Root()->Get2(nodePath) : f->Root()->Get(nodePath);
@@ -49,8 +50,8 @@ void AskPaths(const TXQIMGEntry& node) {
 }
 
 void WalkNode(const TXQIMGEntry& node) {
-  Sink += node.AsString().size() + static_cast<std::size_t>(node.AsInt()) +
-          static_cast<std::size_t>(node.AsInt64()) + static_cast<std::size_t>(node.AsDouble() != 0.0);
+  Sink += node.AsString().size() + static_cast<std::size_t>(node.AsInt()) + static_cast<std::size_t>(node.AsInt64()) +
+          static_cast<std::size_t>(node.AsDouble() != 0.0);
   Sink += static_cast<std::size_t>(node.Get("", 0)) + node.Get("", "").size();
   if (node.Get("..")) ++Sink;
   const bool link = node.DataType() == tdtCanvas || node.DataType() == tdtUOL;

@@ -214,8 +214,7 @@ void TCustomAEditBox::KeyDown(std::uint16_t& Key, TShiftState Shift) {
 void TCustomAEditBox::KeyPress(char32_t& Key) {
   if (!IsControlChar(Key) && !ReadOnly) {
     // A full box takes no more characters (none of the text is pushed out).
-    const bool full =
-        FMaxLength > 0 && static_cast<std::int32_t>(Chars().size()) - SelLength() >= FMaxLength;
+    const bool full = FMaxLength > 0 && static_cast<std::int32_t>(Chars().size()) - SelLength() >= FMaxLength;
     if (!full) {
       const std::int32_t caret = ReplaceSelection(std::u32string(1, Key));
       Change();
@@ -285,8 +284,8 @@ void TCustomAEditBox::Paint() {
   const TColorPair colors = FontColor();
   for (std::size_t i = 0; i < table.size(); ++i) {
     if (table[i].Char != 0)
-      canvas->DrawText(FromChars(std::u32string(1, table[i].Char)), x, line, gfx::ColorPair{colors.First, colors.Second},
-                       1.0f);
+      canvas->DrawText(FromChars(std::u32string(1, table[i].Char)), x, line,
+                       gfx::ColorPair{colors.First, colors.Second}, 1.0f);
     if (caretShown && static_cast<std::int32_t>(i) == FSelection.EndPos)
       canvas->Line({x, line}, {x, line + 15}, TicColor.First, TicColor.Second);
     x += static_cast<float>(table[i].Width);

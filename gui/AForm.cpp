@@ -58,8 +58,8 @@ void TCustomAForm::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 void TCustomAForm::Paint() {
   TGuiCanvas* canvas = Canvas();
   if (canvas && ImageEntry())
-    if (const TTexture texture = AImage()) canvas->Draw(texture, static_cast<float>(ClientLeft()),
-                                                        static_cast<float>(ClientTop()), gfx::kBlendNormal);
+    if (const TTexture texture = AImage())
+      canvas->Draw(texture, static_cast<float>(ClientLeft()), static_cast<float>(ClientTop()), gfx::kBlendNormal);
   PaintChildren();
 }
 

@@ -234,9 +234,7 @@ void TCustomAListBox::KeyDown(std::uint16_t& Key, TShiftState Shift) {
         MakeVisible(FIndex);
       }
       break;
-    case vk::Home:
-      SetPosition(0);
-      break;
+    case vk::Home: SetPosition(0); break;
     case vk::End:
       if (!LinesFit()) SetPosition(V - FVirtualHeight);
       break;
@@ -250,8 +248,7 @@ void TCustomAListBox::KeyDown(std::uint16_t& Key, TShiftState Shift) {
         SetPosition(p);
       }
       break;
-    default:
-      break;
+    default: break;
   }
   TWControl::KeyDown(Key, Shift);
 }

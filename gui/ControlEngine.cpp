@@ -80,7 +80,9 @@ TPointI TCustomEngine::ScaleToDisplay(int X, int Y) const {
   return {X, Y};
 }
 
-TAControl* TCustomEngine::ControlUnderMouse(int X, int Y) const { return FRoot->ControlAtPos({X, Y}, true, true, true); }
+TAControl* TCustomEngine::ControlUnderMouse(int X, int Y) const {
+  return FRoot->ControlAtPos({X, Y}, true, true, true);
+}
 
 bool TCustomEngine::Reachable(const TAControl* Control) { return Control && Control->Enabled() && Control->Visible(); }
 

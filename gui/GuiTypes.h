@@ -30,8 +30,8 @@ using TShiftState = std::uint8_t;
 // Key codes of key-down and key-up events (the desktop's virtual key numbers).
 namespace vk {
 inline constexpr std::uint16_t Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Menu = 18, Escape = 27,
-                                Space = 32, Prior = 33, Next = 34, End = 35, Home = 36, Left = 37, Up = 38,
-                                Right = 39, Down = 40, Delete = 46;
+                               Space = 32, Prior = 33, Next = 34, End = 35, Home = 36, Left = 37, Up = 38, Right = 39,
+                               Down = 40, Delete = 46;
 }  // namespace vk
 
 // Characters of key-press events for the clipboard shortcuts.
@@ -95,7 +95,8 @@ using TAKeyEvent = std::function<void(TAControl* Sender, std::uint16_t& Key, TSh
 using TKeyPressEvent = std::function<void(TAControl* Sender, char32_t& Key)>;
 using TMouseWheelEvent =
     std::function<void(TAControl* Sender, TShiftState Shift, int WheelDelta, TPointI MousePos, bool& Handled)>;
-using TMouseWheelUpDownEvent = std::function<void(TAControl* Sender, TShiftState Shift, TPointI MousePos, bool& Handled)>;
+using TMouseWheelUpDownEvent =
+    std::function<void(TAControl* Sender, TShiftState Shift, TPointI MousePos, bool& Handled)>;
 
 // The thirteen assignable input events of a host window. Positions are the window's client pixels.
 struct THostEvents {

@@ -91,8 +91,10 @@ void TChatViewImage::Redraw() {
                              gfx::SameColors(0xFFFFFFFFu), 1.0f);
     }
   };
-  if (ChatTargetTexture) GameCanvas.RenderToTextureKeep(ChatTargetTexture, 410, 595, draw);
-  else GameCanvas.RenderToTexture(ChatTargetTexture, 410, 595, draw);
+  if (ChatTargetTexture)
+    GameCanvas.RenderToTextureKeep(ChatTargetTexture, 410, 595, draw);
+  else
+    GameCanvas.RenderToTexture(ChatTargetTexture, 410, 595, draw);
 }
 
 void CreateUIStatusBar3Chat() {

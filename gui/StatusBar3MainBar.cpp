@@ -197,19 +197,29 @@ void TStatusBar3MainBar::CreateUI() {
   MainBarWindow->SetCanMove(false);
 
   CreateEmptyUIForm(kMenuBarPath, 617, 720, 200, 30, false);
-  CreateUIButtons(kMenuBarPath,
-                  {"button:CashShop", "button:Event", "button:Character", "button:Community", "button:setting",
-                   "button:Menu"},
-                  0, 0);
+  CreateUIButtons(
+      kMenuBarPath,
+      {"button:CashShop", "button:Event", "button:Character", "button:Community", "button:setting", "button:Menu"}, 0,
+      0);
 
   const std::string s = kSubmenuPath;
   const TSubmenu submenus[] = {
       {"event", "event", 610, 630, 100, 15, {"button:schedule"}},
-      {"character", "char", 650, 525, 200, 120,
+      {"character",
+       "char",
+       650,
+       525,
+       200,
+       120,
        {"button:character", "button:Stat", "button:Skill", "button:Equip", "button:Item"}},
       {"community", "community", 680, 585, 120, 60, {"button:friends", "button:bossParty", "button:guild"}},
       {"setting", "setting", 705, 595, 120, 50, {"button:channel", "button:option", "button:keysetting"}},
-      {"menu", "menu", 745, 365, 370, 280,
+      {"menu",
+       "menu",
+       745,
+       365,
+       370,
+       280,
        {"button:quest", "button:medal", "button:union", "button:MonsterCollection", "button:auction",
         "button:battleStats", "button:achievement", "button:Help", "button:Claim", "button:Fishing"}},
   };
@@ -281,8 +291,8 @@ void LayoutStatusBar3(int W, int H) {
   const struct {
     const char* Name;
     int DX, DY;
-  } offsets[] = {{"event", -10, -90}, {"character", 20, -195}, {"community", 55, -135}, {"setting", 90, -125},
-                 {"menu", 125, -355}};
+  } offsets[] = {
+      {"event", -10, -90}, {"character", 20, -195}, {"community", 55, -135}, {"setting", 90, -125}, {"menu", 125, -355}};
   for (const auto& o : offsets)
     if (TAForm* form = Window(SubmenuKey(o.Name))) {
       form->SetLeft(L + o.DX);

@@ -10,7 +10,7 @@
 class TStatusBar3MainBar : public TAForm {
 public:
   TTexture TargetTexture{};  // 210 x 94
-  std::int32_t PosX = 0;       // running advance of NumberTextout
+  std::int32_t PosX = 0;     // running advance of NumberTextout
   std::int32_t Level = 0;
 
   ~TStatusBar3MainBar() override;

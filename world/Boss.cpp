@@ -18,8 +18,7 @@ struct TBossRow {
 
 // The parts of the two-map boss in drop order: the ids from 8810003 below 8810007, those from
 // 8810008 below 8810010, then 8810002 and 8810007.
-constexpr std::int32_t kTenParts[] = {8810003, 8810004, 8810005, 8810006, 8810008,
-                                      8810009, 8810002, 8810007};
+constexpr std::int32_t kTenParts[] = {8810003, 8810004, 8810005, 8810006, 8810008, 8810009, 8810002, 8810007};
 
 const std::vector<TBossRow>& BossTable() {
   static const std::vector<TBossRow> table = {

@@ -135,8 +135,7 @@ void TChatBalloon::SetStyle(std::int32_t AStyle, const std::string& ADirectory) 
   TargetTexture = gfx::CreateTexture(TargetWidth, TargetHeight, gfx::TextureKind::RenderTarget);
 
   FontColor = 0xFFFFFF;
-  if (const TXQIMGEntry* clr = style->Get("clr"))
-    FontColor = static_cast<std::uint32_t>(clr->AsInt64()) + 0x1000000u;
+  if (const TXQIMGEntry* clr = style->Get("clr")) FontColor = static_cast<std::uint32_t>(clr->AsInt64()) + 0x1000000u;
   R = static_cast<std::uint8_t>(FontColor >> 16);
   G = static_cast<std::uint8_t>(FontColor >> 8);
   B = static_cast<std::uint8_t>(FontColor);
@@ -286,8 +285,7 @@ void TChatRingBalloon::DoDraw() {
   if (!e || !Ready() || !TargetTexture) return;
   TChatRingAnchor anchor;
   if (ChatRingAnchorSource) anchor = ChatRingAnchorSource();
-  e->Canvas.Draw(
-      TargetTexture,
-      static_cast<float>(std::nearbyint(FX - 70 - e->WorldX - anchor.BrowPos.X + anchor.BodyRelMove.X)),
-      static_cast<float>(std::nearbyint(FY - 500 - e->WorldY - anchor.BrowPos.Y + anchor.BodyRelMove.Y)), 1);
+  e->Canvas.Draw(TargetTexture,
+                 static_cast<float>(std::nearbyint(FX - 70 - e->WorldX - anchor.BrowPos.X + anchor.BodyRelMove.X)),
+                 static_cast<float>(std::nearbyint(FY - 500 - e->WorldY - anchor.BrowPos.Y + anchor.BodyRelMove.Y)), 1);
 }

@@ -123,8 +123,7 @@ TFoothold* TFootholdTree::FindWallR(TPoint P) const {
   TFoothold* found = nullptr;
   for (const auto& f : FHs) {
     if (!f->IsWall()) continue;
-    if (f->X1() <= P.X && f->Y1() <= P.Y && P.Y <= f->Y2() && (!found || f->X1() > found->X1()))
-      found = f.get();
+    if (f->X1() <= P.X && f->Y1() <= P.Y && P.Y <= f->Y2() && (!found || f->X1() > found->X1())) found = f.get();
   }
   return found;
 }
@@ -133,8 +132,7 @@ TFoothold* TFootholdTree::FindWallL(TPoint P) const {
   TFoothold* found = nullptr;
   for (const auto& f : FHs) {
     if (!f->IsWall()) continue;
-    if (f->X1() >= P.X && f->Y2() <= P.Y && P.Y <= f->Y1() && (!found || f->X1() < found->X1()))
-      found = f.get();
+    if (f->X1() >= P.X && f->Y2() <= P.Y && P.Y <= f->Y1() && (!found || f->X1() < found->X1())) found = f.get();
   }
   return found;
 }

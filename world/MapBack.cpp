@@ -127,8 +127,7 @@ void TMapBack::Create() {
         b->Tiled = true;
         b->TileMode = tmFull;
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }
@@ -156,8 +155,7 @@ void TMapBack::DoMove(float /*MoveCount*/) {
       if (dY != 0) y += dY;
       y -= (RY * 5) / 60.0;
       break;
-    default:
-      break;
+    default: break;
   }
 
   const double wx = CameraX0(), wy = CameraY0();
@@ -198,12 +196,8 @@ void TMapBack::DoMove(float /*MoveCount*/) {
       FDelta += 0.017;
       constexpr double TwoPi = 2 * std::numbers::pi;
       switch (MoveType) {
-        case 1:
-          x += (moveP != 0 ? std::cos(FDelta * 1000 * TwoPi / moveP) : std::cos(FDelta)) * (-moveW) / 60;
-          break;
-        case 2:
-          y += (moveP != 0 ? std::cos(FDelta * 1000 * TwoPi / moveP) : std::cos(FDelta)) * (-MoveH) / 60;
-          break;
+        case 1: x += (moveP != 0 ? std::cos(FDelta * 1000 * TwoPi / moveP) : std::cos(FDelta)) * (-moveW) / 60; break;
+        case 2: y += (moveP != 0 ? std::cos(FDelta * 1000 * TwoPi / moveP) : std::cos(FDelta)) * (-MoveH) / 60; break;
         case 3:
           // A rotation period of 0 would turn by an infinite angle: such a background stays upright.
           if (MoveR != 0) {
@@ -211,8 +205,7 @@ void TMapBack::DoMove(float /*MoveCount*/) {
             Angle += static_cast<float>(17.0 / MoveR * TwoPi);
           }
           break;
-        default:
-          break;
+        default: break;
       }
     }
     if (frame)

@@ -246,8 +246,8 @@ void TMob::CreateMapMobs() {
   if (life) {
     auto spawn = [&](const TXQIMGEntry& Entry) {
       if (Entry.Get("type", "") != "m") return;
-      Drop(Entry.Get("id", ""), LifeInt(Entry, "x"), LifeInt(Entry, "cy"), LifeInt(Entry, "rx0"),
-           LifeInt(Entry, "rx1"), ceNone, 0);
+      Drop(Entry.Get("id", ""), LifeInt(Entry, "x"), LifeInt(Entry, "cy"), LifeInt(Entry, "rx0"), LifeInt(Entry, "rx1"),
+           ceNone, 0);
       ++count;
     };
     for (const auto& e : life->Children()) {
@@ -391,14 +391,11 @@ void TMob::DoMove(float MoveCount) {
         Face(true);
         MoveDirection = mdRight;
         break;
-      case 150:
-        MoveDirection = mdNone;
-        break;
+      case 150: MoveDirection = mdNone; break;
       case 199:
         if (!FGetHit1 && MoveType == mtJump) DoJump = true;
         break;
-      default:
-        break;
+      default: break;
     }
   }
 
@@ -514,14 +511,9 @@ void TMob::WalkFootholds(std::int32_t FX1, std::int32_t FY1, std::int32_t FX2, s
 
 void TMob::Fly() {
   switch (Random(250)) {
-    case 50:
-      Face(true);
-      break;
-    case 200:
-      Face(false);
-      break;
-    default:
-      break;
+    case 50: Face(true); break;
+    case 200: Face(false); break;
+    default: break;
   }
   if (X() <= static_cast<float>(RX0)) Face(true);
   if (X() >= static_cast<float>(RX1)) Face(false);

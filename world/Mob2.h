@@ -65,8 +65,8 @@ public:
   // Creates one mob of image ID on the foothold below (PosX, PosY), roaming between aRX0 and aRX1,
   // its pictures cut with ColorEffect and Value. Nothing (none returned) for an id without an
   // image, an image with neither "stand/0" nor "fly/0", or a point with no foothold below it.
-  static TMob* Drop(const std::string& ID, std::int32_t PosX, std::int32_t PosY, std::int32_t aRX0,
-                    std::int32_t aRX1, TColorEffect ColorEffect, std::int32_t Value);
+  static TMob* Drop(const std::string& ID, std::int32_t PosX, std::int32_t PosY, std::int32_t aRX0, std::int32_t aRX1,
+                    TColorEffect ColorEffect, std::int32_t Value);
   // Drops every mob of the current map's "life" section and stores their number in MapMobCount.
   static void CreateMapMobs();
 

@@ -27,9 +27,7 @@ TPoint OriginOf(const TXQIMGEntry* Picture) {
 }
 
 // The item's node below the Item archive: folder + "/" + the id's first four characters + ".img/" + ID.
-std::string ItemNodePath(const std::string& ID) {
-  return ItemCategoryDir(ID) + "/" + ID.substr(0, 4) + ".img/" + ID;
-}
+std::string ItemNodePath(const std::string& ID) { return ItemCategoryDir(ID) + "/" + ID.substr(0, 4) + ".img/" + ID; }
 
 }  // namespace
 
@@ -114,9 +112,9 @@ void TMobDrop::DoMove(float MoveCount) {
 
   if (JumpState() == jsFalling && FootholdTree) {
     TFoothold* below = FH;
-    const TPoint ground = FootholdTree->FindBelow(
-        {static_cast<std::int32_t>(std::nearbyint(X())), static_cast<std::int32_t>(std::nearbyint(Y() - VelocityY - 2))},
-        below);
+    const TPoint ground = FootholdTree->FindBelow({static_cast<std::int32_t>(std::nearbyint(X())),
+                                                   static_cast<std::int32_t>(std::nearbyint(Y() - VelocityY - 2))},
+                                                  below);
     if (ground.Y != NoFootholdBelow && below && Y() >= static_cast<float>(ground.Y - 10)) {
       SetY(static_cast<float>(ground.Y));
       SetJumpState(jsNone);

@@ -85,12 +85,12 @@ void TMobInfo::Create() {
       {"hpRecovery", "每10秒HP回復: "},
       {"mpRecovery", "每10秒MP回復: "},
   };
-  MobCategoryNames = {{"1", "動物型"}, {"2", "植物型"}, {"3", "魚類型"},   {"4", "爬蟲類型"},
+  MobCategoryNames = {{"1", "動物型"}, {"2", "植物型"}, {"3", "魚類型"}, {"4", "爬蟲類型"},
                       {"5", "精靈型"}, {"6", "惡魔型"}, {"7", "不死型"}, {"8", "無機物型"}};
 }
 
 std::string DecodeAttributes(const std::string& Text) {
-  static const std::map<char, std::string> attributes = {{'D', "暗"}, {'F', "火"}, {'H', "聖"},  {'I', "冰"},
+  static const std::map<char, std::string> attributes = {{'D', "暗"}, {'F', "火"},   {'H', "聖"}, {'I', "冰"},
                                                          {'L', "雷"}, {'P', "物理"}, {'S', "毒"}};
   static const std::map<char, std::string> resists = {{'1', "免疫"}, {'2', "抵抗"}, {'3', "弱點"}};
   std::string result;

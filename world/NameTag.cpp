@@ -204,8 +204,17 @@ std::int32_t TMedalTag::EastAdjust(std::int32_t CenterWidth, std::int32_t Center
   switch (CenterWidth) {
     case 1: return 0;
     case 2: return 1;
-    case 3: case 4: case 5: return 4;
-    case 6: case 7: case 8: case 9: case 10: case 11: case 12: case 13: return 5;
+    case 3:
+    case 4:
+    case 5: return 4;
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 13: return 5;
     case 14: return 12;
     case 20: return 18;
     default:

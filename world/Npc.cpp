@@ -148,8 +148,7 @@ TNpc* TNpc::Drop(const std::string& ID, std::int32_t PosX, std::int32_t PosY, st
 
   // Lines: the entries "d0", "d1", ... of the String entry of the id whose pictures are shown.
   const std::string spriteNumber = NumberText(spriteID);
-  if (const TXQIMGEntry* lines =
-          spriteNumber.empty() ? nullptr : GetImgEntry("String/Npc.img/" + spriteNumber, false))
+  if (const TXQIMGEntry* lines = spriteNumber.empty() ? nullptr : GetImgEntry("String/Npc.img/" + spriteNumber, false))
     for (const auto& child : lines->Children()) {
       const std::string& name = child->Name();
       if (name.size() >= 2 && name[1] >= '0' && name[1] <= '9') npc->Msgs.push_back(child->AsString());

@@ -71,4 +71,3 @@ extern std::int32_t NpcFontSize;
 extern std::vector<std::string> DroppedNpcIDs;
 // Returns this module's variables to their declared defaults.
 void ResetNpc();
-

@@ -266,8 +266,8 @@ void TPetEquip::Create(const std::string& ID) {
   DumpData(root, ImageEntries, ImageTextures, ceNone, 0);
   const std::string upPath = GetEntryFullPath(root);
   // Equipment without pictures for the current pet is not put on it.
-  const TXQIMGEntry* first = CachedEntry(upPath + "/" + PetID + "/" + CurrentPet->State + "/" +
-                                         std::to_string(CurrentPet->Frame));
+  const TXQIMGEntry* first =
+      CachedEntry(upPath + "/" + PetID + "/" + CurrentPet->State + "/" + std::to_string(CurrentPet->Frame));
   if (!first) first = CachedEntry(upPath + "/" + PetID + "/stand0/0");
   if (!first) return;
 

@@ -27,15 +27,15 @@ public:
   // Marks every reactor of the main engine dead.
   static void Remove();
 
-  std::string ID;                      // not filled
-  TXQIMGEntry* Entry = nullptr;        // the reactor's .img root
-  TFoothold* BelowFH = nullptr;        // the foothold it was placed on
-  TFoothold* FH = nullptr;             // not filled
-  std::int32_t Frame = 0;              // frame of state "0" being shown
-  std::int32_t Delay = 0;              // the current frame's "delay"
-  std::int32_t FTime = 0;              // milliseconds into the frame
-  TPoint Origin{0, 0};                 // the frame's "origin"
-  std::int32_t OriginType = 0;         // 1 when state "0" has more than one frame, else 0
+  std::string ID;                // not filled
+  TXQIMGEntry* Entry = nullptr;  // the reactor's .img root
+  TFoothold* BelowFH = nullptr;  // the foothold it was placed on
+  TFoothold* FH = nullptr;       // not filled
+  std::int32_t Frame = 0;        // frame of state "0" being shown
+  std::int32_t Delay = 0;        // the current frame's "delay"
+  std::int32_t FTime = 0;        // milliseconds into the frame
+  TPoint Origin{0, 0};           // the frame's "origin"
+  std::int32_t OriginType = 0;   // 1 when state "0" has more than one frame, else 0
 
 private:
   // The cache path of frame Index of state "0".

@@ -39,9 +39,7 @@ TXQIMGEntry* Cached(const std::string& Path) {
   return it == ImageEntries.end() ? nullptr : it->second;
 }
 
-std::int32_t PictureWidth(const TXQIMGEntry* Entry) {
-  return Entry && Entry->Canvas() ? Entry->Canvas()->Width() : 0;
-}
+std::int32_t PictureWidth(const TXQIMGEntry* Entry) { return Entry && Entry->Canvas() ? Entry->Canvas()->Width() : 0; }
 
 std::int32_t RoundToInt(double Value) { return static_cast<std::int32_t>(std::nearbyint(Value)); }
 
@@ -199,8 +197,7 @@ void TSkill::Create(const std::string& ID) {
   const std::int32_t worldY = static_cast<std::int32_t>(SpriteEngine->WorldY);
   for (std::int32_t i = 0; i < 7; ++i) {
     TFoothold* below = nullptr;
-    const TPoint ground =
-        FootholdTree->FindBelow({worldX + 240 + 120 * i, worldY + (i % 2 == 0 ? 300 : 20)}, below);
+    const TPoint ground = FootholdTree->FindBelow({worldX + 240 + 120 * i, worldY + (i % 2 == 0 ? 300 : 20)}, below);
     if (!below || ground.Y == NoFootholdBelow) continue;
     auto* tile = NewSprite<TSkillSprite>(SpriteEngine.get());
     tile->MoveWithPlayer = false;

@@ -32,9 +32,8 @@ extern std::int32_t CurrentHitDelay;
 extern std::int32_t SkillHitEnd;
 
 // The effect node names a cast looks for, in the order their sprites are made.
-inline constexpr const char* SkillEffectNames[11] = {"effect",  "effect0", "effect1", "effect2",
-                                                      "effect3", "screen",  "screen0", "ball",
-                                                      "keydown", "keydown0", "keydowned"};
+inline constexpr const char* SkillEffectNames[11] = {"effect",  "effect0", "effect1", "effect2",  "effect3",  "screen",
+                                                     "screen0", "ball",    "keydown", "keydown0", "keydowned"};
 
 // The node of skill ID: "Skill.xq/<book>.img/skill/<ID>", else the same in Skill001; none when
 // neither holds it or the id is no number.

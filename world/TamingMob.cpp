@@ -39,9 +39,9 @@ const TXQIMGEntry* Cached(const std::string& Path) {
 
 // Mounts whose pictures hang from the avatar's navel rather than carrying it.
 bool HangsFromNavel(const std::string& ID) {
-  static constexpr std::array<std::string_view, 15> kIDs = {
-      "01932377", "01902002", "1902002",  "1902007",  "01902007", "01932123", "01932181", "01932116",
-      "01932081", "01992000", "01932418", "01932461", "01932507", "01932504", "01932505"};
+  static constexpr std::array<std::string_view, 15> kIDs = {"01932377", "01902002", "1902002",  "1902007",  "01902007",
+                                                            "01932123", "01932181", "01932116", "01932081", "01992000",
+                                                            "01932418", "01932461", "01932507", "01932504", "01932505"};
   return std::find(kIDs.begin(), kIDs.end(), ID) != kIDs.end();
 }
 
@@ -155,8 +155,8 @@ void TTamingMob::CreateSprites(TColorEffect ColorEffect, std::int32_t Value) {
           sprite->ImageEntry = const_cast<TXQIMGEntry*>(
               Cached(upPath + "/" + action->Name() + "/" + frame->Name() + "/" + picture->Name()));
           sprite->IsSaddle = saddle;
-          sprite->FixedImageNum =
-              (action->Name() == "walk1" && frame->Name() == "1" && !frame->GetChild("0")) || picture->Name().size() > 2;
+          sprite->FixedImageNum = (action->Name() == "walk1" && frame->Name() == "1" && !frame->GetChild("0")) ||
+                                  picture->Name().size() > 2;
         }
         ++k;
       }

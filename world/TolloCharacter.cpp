@@ -66,8 +66,7 @@ const std::vector<std::string> DefaultEquipIDs = {"01302030", "00002000", "01062
 
 namespace {
 
-constexpr int kKeyAlt = 56, kKeyCtrl = 29, kKeyUp = 200, kKeyDown = 208, kKeyLeft = 203, kKeyRight = 205,
-              kKeyF1 = 59;
+constexpr int kKeyAlt = 56, kKeyCtrl = 29, kKeyUp = 200, kKeyDown = 208, kKeyLeft = 203, kKeyRight = 205, kKeyF1 = 59;
 constexpr const char* kExpressionKeys[7] = {"hit", "smile", "troubled", "cry", "angry", "bewildered", "stunned"};
 // The parts stand at the engine's default sprite position; this origin puts the avatar's foot point
 // on texture pixel (579, 580).
@@ -204,17 +203,35 @@ std::string GetWeaponNum(const std::string& ID) { return std::to_string(IdGroup(
 
 std::string GetAfterImageName(const std::string& ID) {
   switch (IdGroup(ID)) {
-    case 121: case 125: case 132: case 137: case 138: case 155: case 169: return "mace";
-    case 122: case 123: case 126: case 128: case 130: case 131: case 133: case 134: case 147: return "swordOL";
-    case 124: case 127: return "swordOS";
+    case 121:
+    case 125:
+    case 132:
+    case 137:
+    case 138:
+    case 155:
+    case 169: return "mace";
+    case 122:
+    case 123:
+    case 126:
+    case 128:
+    case 130:
+    case 131:
+    case 133:
+    case 134:
+    case 147: return "swordOL";
+    case 124:
+    case 127: return "swordOS";
     case 136: return "cane";
-    case 139: case 140: return "swordTS";
-    case 141: case 142: return "axe";
+    case 139:
+    case 140: return "swordTS";
+    case 141:
+    case 142: return "axe";
     case 143: return "spear";
     case 144: return "poleArm";
     case 145: return "bow";
     case 146: return "crossBow";
-    case 148: case 158: return "knuckle";
+    case 148:
+    case 158: return "knuckle";
     case 149: return "gun";
     case 152: return "dualBow";
     case 153: return "cannon";
@@ -337,9 +354,7 @@ void TPlayer::CreateEquip(const std::string& EquipID, TSpriteEngine* UseEngine) 
       }
       break;
     }
-    case 4:
-      ShowHair = true;
-      break;
+    case 4: ShowHair = true; break;
     case 15:
       AfterImageStr = GetAfterImageName(EquipID);
       TAfterImage::Load(AfterImageStr, "0");
@@ -384,8 +399,7 @@ void TPlayer::CreateEquip(const std::string& EquipID, TSpriteEngine* UseEngine) 
       if (!root) return;
       break;
     }
-    default:
-      break;
+    default: break;
   }
 
   std::vector<std::string> seen;
@@ -616,8 +630,7 @@ void TPlayer::DoMove(float MoveCount) {
   if (JumpState() == jsFalling && FallFlag) {
     TFoothold* ground = nullptr;
     std::int32_t height = 0;
-    if (FindGround({Round(X()), Round(Y() - VelocityY - 6)}, ground, height) &&
-        Y() >= static_cast<float>(height - 3)) {
+    if (FindGround({Round(X()), Round(Y() - VelocityY - 6)}, ground, height) && Y() >= static_cast<float>(height - 3)) {
       SetY(static_cast<float>(height));
       MaxFallSpeed = 10.0f;
       SetJumpState(jsNone);
@@ -952,14 +965,16 @@ void TAvatarParts::ApplyFormOverrides() {
     AnimEnd = false;
     TTimers::DoTick(50, "aaa", [wx, wy] { ExportAvatarFrame(wx, wy); });
     const std::int32_t at = AvatarForm::Frame;
-    if (at >= 0 && static_cast<std::size_t>(at) < frames.size()) SplitFrameName(frames[static_cast<std::size_t>(at)], State, Frame);
+    if (at >= 0 && static_cast<std::size_t>(at) < frames.size())
+      SplitFrameName(frames[static_cast<std::size_t>(at)], State, Frame);
   }
   if (AvatarForm::SaveSingleFrame) {
     Animate = false;
     FTime = 0;
     AnimEnd = false;
     const std::int32_t at = AvatarForm::AllFrameIndex;
-    if (at >= 0 && static_cast<std::size_t>(at) < frames.size()) SplitFrameName(frames[static_cast<std::size_t>(at)], State, Frame);
+    if (at >= 0 && static_cast<std::size_t>(at) < frames.size())
+      SplitFrameName(frames[static_cast<std::size_t>(at)], State, Frame);
   }
   if (ActionPlayer::DoPlay) {
     AnimEnd = false;
@@ -987,13 +1002,15 @@ void TAvatarParts::UpdateFrame() {
 
   // The swing sound when a weapon frame with an after-image trail begins.
   if ((kind == 15 || kind == 16) && !AvatarForm::SaveSingleFrame && FTime == 0 &&
-      HasCharEntry("Character.xq/Afterimage/" + o.AfterImageStr + ".img/0/" + State + "/" + std::to_string(Frame) + "/0")) {
+      HasCharEntry("Character.xq/Afterimage/" + o.AfterImageStr + ".img/0/" + State + "/" + std::to_string(Frame) +
+                   "/0")) {
     PlayArchiveSound("Weapon", "swordL/Attack");
     TAfterImage::Create("Character.xq/Afterimage/" + o.AfterImageStr + ".img/0/" + State + "/" + std::to_string(Frame) +
                         "/0");
   }
 
-  if (const TXQIMGEntry* move = CachedChar("Character.xq/00002000.img/" + State + "/" + std::to_string(Frame) + "/move"))
+  if (const TXQIMGEntry* move =
+          CachedChar("Character.xq/00002000.img/" + State + "/" + std::to_string(Frame) + "/move"))
     MoveOffset = move->Vector();
   else if (IsSitting)
     MoveOffset = local ? BodyRelMove : TPoint{0, 0};
@@ -1193,8 +1210,9 @@ void TAvatarParts::DoDraw() {
 void ExportAvatarFrame(std::int32_t WX, std::int32_t WY) {
   ++AvatarForm::Frame;
   std::error_code ec;
-  const std::filesystem::path folder =
-      AvatarForm::ExportFolder.empty() ? ExecutableFolder() / "Export" : std::filesystem::path(AvatarForm::ExportFolder);
+  const std::filesystem::path folder = AvatarForm::ExportFolder.empty()
+                                           ? ExecutableFolder() / "Export"
+                                           : std::filesystem::path(AvatarForm::ExportFolder);
   std::filesystem::create_directories(folder, ec);
   const std::int32_t at = AvatarForm::Frame - 1;
   if (at < 0 || static_cast<std::size_t>(at) >= AvatarForm::AllFrames.size()) return;

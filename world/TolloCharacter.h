@@ -207,12 +207,12 @@ namespace AvatarForm {
 extern bool SaveAllFrames;
 extern bool SaveSingleFrame;
 extern bool ChangeExpressionListBox;
-extern std::int32_t Frame;                   // export counter
-extern std::vector<std::string> AllFrames;   // "action.frame" names
-extern std::int32_t AllFrameIndex;           // selected line of the frame list, -1 for none
-extern std::string ExpressionText;           // the expression list's text
+extern std::int32_t Frame;                                       // export counter
+extern std::vector<std::string> AllFrames;                       // "action.frame" names
+extern std::int32_t AllFrameIndex;                               // selected line of the frame list, -1 for none
+extern std::string ExpressionText;                               // the expression list's text
 extern std::int32_t TrackBarX, TrackBarY, TrackBarW, TrackBarH;  // the crop
-extern std::string Label2;                   // the status label
+extern std::string Label2;                                       // the status label
 // Where exported frames go; empty: the folder "Export" beside the executable.
 extern std::string ExportFolder;
 }  // namespace AvatarForm

@@ -31,7 +31,7 @@ public:
   // Removes the set effect of item ID (nothing when there is none).
   static void Delete(const std::string& ID);
 
-  std::string Path;      // the node whose numbered children are the frames
+  std::string Path;  // the node whose numbered children are the frames
   std::int32_t FFrame = 0;
   std::int32_t FTime = 0;
   std::int32_t Delay = 100;

@@ -53,8 +53,8 @@ std::int32_t UIStyle = 0;
 
 bool ShowTile = true, ShowObj = true, ShowBack = true, ShowFront = true, ShowNpc = true, ShowMob = true,
      ShowPortal = true, ShowMobName = false, ShowID = false, ShowPortalInfo = false, ShowMobInfo = false,
-     ShowPlayer = true, ShowFPS = false, ShowFoothold = false, ShowBgmName = false, ShowUI = true,
-     ShowMiniMap = true, ShowNpcName = true, ShowNpcChat = true, ShowScrollingBar = false;
+     ShowPlayer = true, ShowFPS = false, ShowFoothold = false, ShowBgmName = false, ShowUI = true, ShowMiniMap = true,
+     ShowNpcName = true, ShowNpcChat = true, ShowScrollingBar = false;
 
 namespace {
 
@@ -77,8 +77,7 @@ std::int32_t ToInt32(double Value) {
 std::int32_t InfoInt(const std::string& Name) { return ToInt32(MapInfoNumber(Name)); }
 
 std::int32_t Abs32(std::int32_t Value) {
-  return Value == std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<std::int32_t>::max()
-                                                           : std::abs(Value);
+  return Value == std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<std::int32_t>::max() : std::abs(Value);
 }
 
 std::string MapFolderPath(const std::string& ID) { return "Map/Map" + ID.substr(0, 1) + "/" + ID + ".img"; }
@@ -149,8 +148,8 @@ void PlaceBounds() {
       SpriteEngine->WorldY = static_cast<float>(BoundBottom);
     }
   }
-  MapInfo["MapWidth"] = static_cast<std::int32_t>(
-      std::min<std::int64_t>(std::int64_t{Abs32(BoundLeft)} + Abs32(BoundRight), std::numeric_limits<std::int32_t>::max()));
+  MapInfo["MapWidth"] = static_cast<std::int32_t>(std::min<std::int64_t>(
+      std::int64_t{Abs32(BoundLeft)} + Abs32(BoundRight), std::numeric_limits<std::int32_t>::max()));
 }
 
 // Sizes the mini map of map ID (or of the map its info "link" names).
@@ -174,9 +173,8 @@ void SizeMiniMap(const std::string& ID) {
     const TStringArray parts = Explode("/", outlink->AsString());
     MiniMapEntry = nullptr;
     if (parts.size() >= 5)
-      MiniMapEntry = GetImgEntry((NewArchiveLayout ? "Map002.xq/Map/" : "Map.xq/Map/") + parts[2] + "/" + parts[3] +
-                                     "/" + parts[4],
-                                 false);
+      MiniMapEntry = GetImgEntry(
+          (NewArchiveLayout ? "Map002.xq/Map/" : "Map.xq/Map/") + parts[2] + "/" + parts[3] + "/" + parts[4], false);
     if (!MiniMapEntry) {
       // The link leads nowhere: the map shows no mini map rather than one without a node.
       MapHasMiniMap = false;
@@ -298,8 +296,7 @@ void InitializeTolloMap() {
   MapInfo.clear();
   ShowTile = ShowObj = ShowBack = ShowFront = ShowNpc = ShowMob = ShowPortal = ShowPlayer = ShowUI = ShowMiniMap =
       ShowNpcName = ShowNpcChat = true;
-  ShowMobName = ShowID = ShowPortalInfo = ShowMobInfo = ShowFPS = ShowFoothold = ShowBgmName = ShowScrollingBar =
-      false;
+  ShowMobName = ShowID = ShowPortalInfo = ShowMobInfo = ShowFPS = ShowFoothold = ShowBgmName = ShowScrollingBar = false;
   BannerText = "Welcome to Brackenmoor Client";
 }
 
@@ -340,6 +337,5 @@ void ResetTolloMap() {
   UIStyle = 0;
   ShowTile = ShowObj = ShowBack = ShowFront = ShowNpc = ShowMob = ShowPortal = ShowPlayer = ShowUI = ShowMiniMap =
       ShowNpcName = ShowNpcChat = true;
-  ShowMobName = ShowID = ShowPortalInfo = ShowMobInfo = ShowFPS = ShowFoothold = ShowBgmName = ShowScrollingBar =
-      false;
+  ShowMobName = ShowID = ShowPortalInfo = ShowMobInfo = ShowFPS = ShowFoothold = ShowBgmName = ShowScrollingBar = false;
 }

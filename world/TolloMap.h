@@ -48,9 +48,9 @@ extern std::string BannerText;
 extern std::int32_t UIStyle;
 
 // The 20 display flags, in declaration order.
-extern bool ShowTile, ShowObj, ShowBack, ShowFront, ShowNpc, ShowMob, ShowPortal, ShowMobName, ShowID,
-    ShowPortalInfo, ShowMobInfo, ShowPlayer, ShowFPS, ShowFoothold, ShowBgmName, ShowUI, ShowMiniMap,
-    ShowNpcName, ShowNpcChat, ShowScrollingBar;
+extern bool ShowTile, ShowObj, ShowBack, ShowFront, ShowNpc, ShowMob, ShowPortal, ShowMobName, ShowID, ShowPortalInfo,
+    ShowMobInfo, ShowPlayer, ShowFPS, ShowFoothold, ShowBgmName, ShowUI, ShowMiniMap, ShowNpcName, ShowNpcChat,
+    ShowScrollingBar;
 
 // Builds the scene of map ID (a 9-digit id).
 void LoadMap(const std::string& ID);

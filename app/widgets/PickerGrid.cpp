@@ -52,16 +52,11 @@ QVariant TPickerGridModel::data(const QModelIndex& Index, int Role) const {
   const TCell* cell = FindCell(RowOfShown(Index.row()), Index.column());
   if (!cell) return {};
   switch (Role) {
-    case Qt::DisplayRole:
-      return cell->Text.isEmpty() ? QVariant() : QVariant(cell->Text);
-    case Qt::TextAlignmentRole:
-      return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
-    case PictureRole:
-      return cell->Picture.isNull() ? QVariant() : QVariant(cell->Picture);
-    case PictureFitRole:
-      return static_cast<int>(cell->Fit);
-    default:
-      return {};
+    case Qt::DisplayRole: return cell->Text.isEmpty() ? QVariant() : QVariant(cell->Text);
+    case Qt::TextAlignmentRole: return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    case PictureRole: return cell->Picture.isNull() ? QVariant() : QVariant(cell->Picture);
+    case PictureFitRole: return static_cast<int>(cell->Fit);
+    default: return {};
   }
 }
 

@@ -19,8 +19,7 @@ std::size_t CompressedSize(int width, int height, Format format) {
   return blocksX * blocksY * 16;
 }
 
-bool Decode(Format format, const std::uint8_t* blocks, std::size_t size, int width, int height,
-            std::uint8_t* bgra) {
+bool Decode(Format format, const std::uint8_t* blocks, std::size_t size, int width, int height, std::uint8_t* bgra) {
   const std::size_t need = CompressedSize(width, height, format);
   if (need == 0 || size < need || !blocks || !bgra) return false;
   // Block by block on this thread: the library's whole-image calls hand small pictures to a
@@ -64,7 +63,8 @@ std::vector<std::uint8_t> Encode(Format format, const std::uint8_t* bgra, int wi
         for (int x = 0; x < 4; ++x) {
           std::uint8_t* dst = rgba + 16 * y + 4 * x;
           if (by + y < height && bx + x < width) {
-            const std::uint8_t* src = bgra + static_cast<std::size_t>(by + y) * pitch + static_cast<std::size_t>(bx + x) * 4;
+            const std::uint8_t* src =
+                bgra + static_cast<std::size_t>(by + y) * pitch + static_cast<std::size_t>(bx + x) * 4;
             dst[0] = src[2];
             dst[1] = src[1];
             dst[2] = src[0];

@@ -15,8 +15,7 @@ std::size_t CompressedSize(int width, int height, Format format);
 
 // Decodes Width x Height pixels into bgra (width * height * 4 bytes). False, and nothing written,
 // when a size is below 1 or the blocks are shorter than CompressedSize.
-bool Decode(Format format, const std::uint8_t* blocks, std::size_t size, int width, int height,
-            std::uint8_t* bgra);
+bool Decode(Format format, const std::uint8_t* blocks, std::size_t size, int width, int height, std::uint8_t* bgra);
 
 // Compresses Width x Height pixels (width * height * 4 bytes of B,G,R,A); empty when a size is
 // below 1.

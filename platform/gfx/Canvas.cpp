@@ -18,13 +18,10 @@ struct BlendFactors {
 BlendFactors FactorsOf(BlendCode code) {
   switch (code) {
     case kBlendAdd:
-    case kBlendAddBright:
-      return {GL_ONE, GL_ONE, GL_ZERO, GL_ONE};
-    case kBlendMultiply:
-      return {GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE};
+    case kBlendAddBright: return {GL_ONE, GL_ONE, GL_ZERO, GL_ONE};
+    case kBlendMultiply: return {GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE};
     case kBlendNormal:
-    default:
-      return {GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+    default: return {GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
   }
 }
 
@@ -56,8 +53,8 @@ void Canvas::End() {
 
 void Canvas::SetClip(std::optional<RectF> clip) {
   const bool same = clip.has_value() == clip_.has_value() &&
-                    (!clip || (clip->left == clip_->left && clip->top == clip_->top &&
-                               clip->width == clip_->width && clip->height == clip_->height));
+                    (!clip || (clip->left == clip_->left && clip->top == clip_->top && clip->width == clip_->width &&
+                               clip->height == clip_->height));
   if (same) return;
   Flush();
   clip_ = clip;
@@ -87,9 +84,9 @@ void Canvas::Flush() {
   gl->glDisable(GL_STENCIL_TEST);
   // Normal blending of an opaque texture at full vertex alpha writes the source as it is: drawn
   // without blending, the same pixels come out without the target being read.
-  const bool opaque = batchBlend_ == kBlendNormal && texture->opaque &&
-                      std::all_of(vertices_.begin(), vertices_.end(),
-                                  [](const Vertex& v) { return (v.color >> 24) == 0xFFu; });
+  const bool opaque =
+      batchBlend_ == kBlendNormal && texture->opaque &&
+      std::all_of(vertices_.begin(), vertices_.end(), [](const Vertex& v) { return (v.color >> 24) == 0xFFu; });
   if (opaque) {
     gl->glDisable(GL_BLEND);
   } else {
@@ -103,14 +100,10 @@ void Canvas::Flush() {
     // Logical rectangle -> device pixels, whole pixels inside the target.
     const double sx = static_cast<double>(target->pixelWidth) / target->width;
     const double sy = static_cast<double>(target->pixelHeight) / target->height;
-    const int left = std::clamp(static_cast<int>(std::lround(clip_->left * sx)), 0,
-                                target->pixelWidth);
-    const int right = std::clamp(static_cast<int>(std::lround(clip_->Right() * sx)), left,
-                                 target->pixelWidth);
-    const int top = std::clamp(static_cast<int>(std::lround(clip_->top * sy)), 0,
-                               target->pixelHeight);
-    const int bottom = std::clamp(static_cast<int>(std::lround(clip_->Bottom() * sy)), top,
-                                  target->pixelHeight);
+    const int left = std::clamp(static_cast<int>(std::lround(clip_->left * sx)), 0, target->pixelWidth);
+    const int right = std::clamp(static_cast<int>(std::lround(clip_->Right() * sx)), left, target->pixelWidth);
+    const int top = std::clamp(static_cast<int>(std::lround(clip_->top * sy)), 0, target->pixelHeight);
+    const int bottom = std::clamp(static_cast<int>(std::lround(clip_->Bottom() * sy)), top, target->pixelHeight);
     const int y = target->bottomUp ? target->pixelHeight - bottom : top;
     gl->glEnable(GL_SCISSOR_TEST);
     gl->glScissor(left, y, right - left, bottom - top);
@@ -121,8 +114,7 @@ void Canvas::Flush() {
   gl->glUseProgram(res->program);
   // Logical pixels -> clip space; texture targets keep their top row at row 0.
   const float scaleY = 2.0f / static_cast<float>(target->height);
-  gl->glUniform2f(res->uScale, 2.0f / static_cast<float>(target->width),
-                  target->bottomUp ? -scaleY : scaleY);
+  gl->glUniform2f(res->uScale, 2.0f / static_cast<float>(target->width), target->bottomUp ? -scaleY : scaleY);
   gl->glUniform2f(res->uOffset, -1.0f, target->bottomUp ? 1.0f : -1.0f);
   gl->glActiveTexture(GL_TEXTURE0);
   gl->glBindTexture(GL_TEXTURE_2D, texture->name);
@@ -145,9 +137,8 @@ void Canvas::Flush() {
 }
 
 void Canvas::Prepare(Texture texture, BlendCode blend, int vertexCount) {
-  if (!vertices_.empty() &&
-      (texture != batchTexture_ || blend != batchBlend_ ||
-       vertices_.size() + static_cast<std::size_t>(vertexCount) > kBatchVertices)) {
+  if (!vertices_.empty() && (texture != batchTexture_ || blend != batchBlend_ ||
+                             vertices_.size() + static_cast<std::size_t>(vertexCount) > kBatchVertices)) {
     Flush();
   }
   batchTexture_ = texture;
@@ -187,15 +178,15 @@ void Canvas::AddTriangle(PointF a, PointF b, PointF c, Color color) {
   vertices_.push_back(Vertex{c.x, c.y, 0.5f, 0.5f, color});
 }
 
-void Canvas::DrawTexturedQuad(Texture texture, const Quad& corners, const Quad& texCoords,
-                              const Color4& colors, BlendCode blend) {
+void Canvas::DrawTexturedQuad(Texture texture, const Quad& corners, const Quad& texCoords, const Color4& colors,
+                              BlendCode blend) {
   if (!texture) return;
   Prepare(texture, blend, 6);
   AddQuad(corners, texCoords, colors);
 }
 
-void Canvas::DrawTexturedRegion(Texture texture, const Quad& corners, const RectI& source,
-                                bool mirror, const Color4& colors, BlendCode blend) {
+void Canvas::DrawTexturedRegion(Texture texture, const Quad& corners, const RectI& source, bool mirror,
+                                const Color4& colors, BlendCode blend) {
   if (!texture) return;
   DrawTexturedQuad(texture, corners, RegionCoords(texture, source, mirror), colors, blend);
 }
@@ -212,9 +203,7 @@ void Canvas::FillRect(const RectF& r, const Color4& corners, BlendCode blend) {
   FillQuad(RectQuad(r.left, r.top, r.width, r.height), corners, blend);
 }
 
-void Canvas::FillRect(const RectF& r, Color color, BlendCode blend) {
-  FillRect(r, SameColor4(color), blend);
-}
+void Canvas::FillRect(const RectF& r, Color color, BlendCode blend) { FillRect(r, SameColor4(color), blend); }
 
 void Canvas::FrameRect(const RectF& r, Color color, float thickness, BlendCode blend) {
   if (r.width <= 0 || r.height <= 0 || thickness <= 0) return;
@@ -237,8 +226,8 @@ void Canvas::DrawLine(PointF from, PointF to, Color fromColor, Color toColor, Bl
   const PointF b{to.x + 0.5f - dx * 0.5f, to.y + 0.5f - dy * 0.5f};
   const float nx = -dy * 0.5f;
   const float ny = dx * 0.5f;
-  const Quad corners = {PointF{a.x - nx, a.y - ny}, PointF{b.x - nx, b.y - ny},
-                        PointF{b.x + nx, b.y + ny}, PointF{a.x + nx, a.y + ny}};
+  const Quad corners = {PointF{a.x - nx, a.y - ny}, PointF{b.x - nx, b.y - ny}, PointF{b.x + nx, b.y + ny},
+                        PointF{a.x + nx, a.y + ny}};
   FillQuad(corners, {fromColor, toColor, toColor, fromColor}, blend);
 }
 

@@ -31,20 +31,18 @@ public:
 
   // A textured quad; corners and texture coordinates in corner order (top-left, top-right,
   // bottom-right, bottom-left). A null texture draws nothing.
-  void DrawTexturedQuad(Texture texture, const Quad& corners, const Quad& texCoords,
-                        const Color4& colors, BlendCode blend);
-  void DrawTexturedRegion(Texture texture, const Quad& corners, const RectI& source, bool mirror,
-                          const Color4& colors, BlendCode blend);
+  void DrawTexturedQuad(Texture texture, const Quad& corners, const Quad& texCoords, const Color4& colors,
+                        BlendCode blend);
+  void DrawTexturedRegion(Texture texture, const Quad& corners, const RectI& source, bool mirror, const Color4& colors,
+                          BlendCode blend);
 
   // A line one pixel wide covering the pixels from `from` (inclusive) towards `to`, its colour
   // running from fromColor to toColor.
-  void DrawLine(PointF from, PointF to, Color fromColor, Color toColor,
-                BlendCode blend = kBlendNormal);
+  void DrawLine(PointF from, PointF to, Color fromColor, Color toColor, BlendCode blend = kBlendNormal);
   void FillRect(const RectF& rect, const Color4& corners, BlendCode blend = kBlendNormal);
   void FillRect(const RectF& rect, Color color, BlendCode blend = kBlendNormal);
   // The border of the rectangle, thickness pixels wide, inside the rectangle.
-  void FrameRect(const RectF& rect, Color color, float thickness = 1.0f,
-                 BlendCode blend = kBlendNormal);
+  void FrameRect(const RectF& rect, Color color, float thickness = 1.0f, BlendCode blend = kBlendNormal);
   void FillRoundRect(const RectF& rect, float radius, Color color, BlendCode blend = kBlendNormal);
   void FillQuad(const Quad& corners, const Color4& colors, BlendCode blend = kBlendNormal);
 

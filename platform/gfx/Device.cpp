@@ -79,8 +79,7 @@ GLuint CompileShader(QOpenGLExtraFunctions* gl, GLenum type, const char* source)
 
 void ReleaseFramebuffers(DeviceState& state, QOpenGLExtraFunctions* gl) {
   if (!state.deadFramebuffers.empty()) {
-    gl->glDeleteFramebuffers(static_cast<GLsizei>(state.deadFramebuffers.size()),
-                             state.deadFramebuffers.data());
+    gl->glDeleteFramebuffers(static_cast<GLsizei>(state.deadFramebuffers.size()), state.deadFramebuffers.data());
     state.deadFramebuffers.clear();
   }
 }
@@ -190,8 +189,7 @@ void PopTarget() {
   } else if (stack.savedContext && stack.savedContext == QOpenGLContext::currentContext()) {
     QOpenGLExtraFunctions* gl = stack.savedContext->extraFunctions();
     gl->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(stack.savedFbo));
-    gl->glViewport(stack.savedViewport[0], stack.savedViewport[1], stack.savedViewport[2],
-                   stack.savedViewport[3]);
+    gl->glViewport(stack.savedViewport[0], stack.savedViewport[1], stack.savedViewport[2], stack.savedViewport[3]);
   }
 }
 
@@ -308,12 +306,10 @@ bool MakeFrame(DeviceState& state, QOpenGLExtraFunctions* gl) {
   gl->glBindTexture(GL_TEXTURE_2D, state.frameTexture);
   gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, state.width, state.height, 0, GL_BGRA,
-                   GL_UNSIGNED_BYTE, nullptr);
+  gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, state.width, state.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
   gl->glGenFramebuffers(1, &state.frameFbo);
   gl->glBindFramebuffer(GL_FRAMEBUFFER, state.frameFbo);
-  gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                             state.frameTexture, 0);
+  gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, state.frameTexture, 0);
   const bool complete = gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   if (complete) {
     gl->glDisable(GL_SCISSOR_TEST);
@@ -471,8 +467,10 @@ void Device::Clear(Color color) {
   if (!target.device || target.discard) return;
   if (!top && !MakeCurrent()) return;
   QOpenGLExtraFunctions* gl = Gl(*target.device);
-  if (!top) internal::PushTarget(target);
-  else internal::BindTarget(target);
+  if (!top)
+    internal::PushTarget(target);
+  else
+    internal::BindTarget(target);
   // 0xAABBGGRR -> premultiplied components.
   const float a = static_cast<float>((color >> 24) & 0xFF) / 255.0f;
   const float r = static_cast<float>(color & 0xFF) / 255.0f;
@@ -495,8 +493,7 @@ QImage Device::ReadFrame() {
   QImage image(target.pixelWidth, target.pixelHeight, QImage::Format_ARGB32);
   internal::PushTarget(target);
   gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  gl->glReadPixels(0, 0, target.pixelWidth, target.pixelHeight, GL_BGRA, GL_UNSIGNED_BYTE,
-                   image.bits());
+  gl->glReadPixels(0, 0, target.pixelWidth, target.pixelHeight, GL_BGRA, GL_UNSIGNED_BYTE, image.bits());
   internal::PopTarget();
   for (int y = 0; y < image.height(); ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));

@@ -18,8 +18,7 @@ namespace {
 
 QFont MakeFont(const std::string& family, float size, int weightStep, int widthStep) {
   // Eleven weight steps, 4 regular; nine width steps, 4 normal.
-  static constexpr std::array<int, 11> kWeights = {100, 200, 300, 350, 400, 500,
-                                                   600, 700, 800, 900, 950};
+  static constexpr std::array<int, 11> kWeights = {100, 200, 300, 350, 400, 500, 600, 700, 800, 900, 950};
   static constexpr std::array<int, 9> kStretches = {50, 62, 75, 87, 100, 112, 125, 150, 200};
   QFont font(QString::fromStdString(family));
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
@@ -29,8 +28,8 @@ QFont MakeFont(const std::string& family, float size, int weightStep, int widthS
 }
 
 std::string FontKey(const std::string& family, float size, int weight, int width, float factor) {
-  return family + '\x1f' + std::to_string(size) + '\x1f' + std::to_string(weight) + '\x1f' +
-         std::to_string(width) + '\x1f' + std::to_string(factor) + '\x1f';
+  return family + '\x1f' + std::to_string(size) + '\x1f' + std::to_string(weight) + '\x1f' + std::to_string(width) +
+         '\x1f' + std::to_string(factor) + '\x1f';
 }
 
 Color ScaleAlpha(Color c, float opacity) {
@@ -49,8 +48,7 @@ void TextRenderer::RegisterExtraFonts() {
   }
 }
 
-TextRenderer::TextRenderer(Canvas& canvas, std::size_t cachePixels)
-    : canvas_(canvas), cachePixels_(cachePixels) {
+TextRenderer::TextRenderer(Canvas& canvas, std::size_t cachePixels) : canvas_(canvas), cachePixels_(cachePixels) {
   RegisterExtraFonts();
 }
 
@@ -70,8 +68,7 @@ void TextRenderer::SetRenderingFactor(float factor) {
 
 SizeF TextRenderer::Extent(const std::string& text) const {
   const QFontMetricsF metrics(MakeFont(family_, size_, weightStep_, widthStep_));
-  return {static_cast<float>(metrics.horizontalAdvance(QString::fromUtf8(text))),
-          static_cast<float>(metrics.height())};
+  return {static_cast<float>(metrics.horizontalAdvance(QString::fromUtf8(text))), static_cast<float>(metrics.height())};
 }
 
 RectF TextRenderer::Bounds(const std::string& text) const {
@@ -82,8 +79,7 @@ RectF TextRenderer::Bounds(const std::string& text) const {
   const QRectF ink = metrics.boundingRect(s);
   const qreal left = std::min<qreal>(0, ink.left());
   const qreal right = std::max(advance, ink.right());
-  return {static_cast<float>(left), 0, static_cast<float>(right - left),
-          static_cast<float>(metrics.height())};
+  return {static_cast<float>(left), 0, static_cast<float>(right - left), static_cast<float>(metrics.height())};
 }
 
 void TextRenderer::ClearCache() {
@@ -95,8 +91,7 @@ void TextRenderer::ClearCache() {
 
 void TextRenderer::Evict(std::size_t incomingPixels) {
   constexpr std::size_t kMaxEntries = 1024;
-  while (!entries_.empty() &&
-         (usedPixels_ + incomingPixels > cachePixels_ || entries_.size() >= kMaxEntries)) {
+  while (!entries_.empty() && (usedPixels_ + incomingPixels > cachePixels_ || entries_.size() >= kMaxEntries)) {
     const Entry& last = entries_.back();
     usedPixels_ -= static_cast<std::size_t>(last.width) * static_cast<std::size_t>(last.height);
     DestroyTexture(last.texture);
@@ -112,8 +107,7 @@ const TextRenderer::Entry* TextRenderer::Lookup(const std::string& text) {
       entries_.splice(entries_.begin(), entries_, found->second);
       return &entries_.front();
     }
-    usedPixels_ -= static_cast<std::size_t>(found->second->width) *
-                   static_cast<std::size_t>(found->second->height);
+    usedPixels_ -= static_cast<std::size_t>(found->second->width) * static_cast<std::size_t>(found->second->height);
     entries_.erase(found->second);
     index_.erase(found);
   }
@@ -124,11 +118,9 @@ const TextRenderer::Entry* TextRenderer::Lookup(const std::string& text) {
   const QRectF ink = metrics.boundingRect(s);
   const qreal ascent = metrics.ascent();
   const int left = static_cast<int>(std::floor(std::min<qreal>(0, ink.left()))) - 1;
-  const int right =
-      static_cast<int>(std::ceil(std::max(metrics.horizontalAdvance(s), ink.right()))) + 1;
+  const int right = static_cast<int>(std::ceil(std::max(metrics.horizontalAdvance(s), ink.right()))) + 1;
   const int top = static_cast<int>(std::floor(std::min<qreal>(0, ascent + ink.top())));
-  const int bottom =
-      static_cast<int>(std::ceil(std::max(metrics.height(), ascent + ink.bottom())));
+  const int bottom = static_cast<int>(std::ceil(std::max(metrics.height(), ascent + ink.bottom())));
   const int width = right - left;
   const int height = bottom - top;
   if (width <= 0 || height <= 0) return nullptr;
@@ -166,8 +158,7 @@ const TextRenderer::Entry* TextRenderer::Lookup(const std::string& text) {
   return &entries_.front();
 }
 
-void TextRenderer::Draw(const std::string& text, float x, float y, ColorPair colors,
-                        float opacity, BlendCode blend) {
+void TextRenderer::Draw(const std::string& text, float x, float y, ColorPair colors, float opacity, BlendCode blend) {
   if (text.empty()) return;
   const Entry* entry = Lookup(text);
   if (!entry) return;
@@ -176,13 +167,12 @@ void TextRenderer::Draw(const std::string& text, float x, float y, ColorPair col
   const Color top = ScaleAlpha(colors.top, opacity);
   const Color bottom = ScaleAlpha(colors.bottom, opacity);
   canvas_.DrawTexturedQuad(entry->texture,
-                           RectQuad(px, py, static_cast<float>(entry->width),
-                                    static_cast<float>(entry->height)),
+                           RectQuad(px, py, static_cast<float>(entry->width), static_cast<float>(entry->height)),
                            Canvas::WholeTexture(), {top, top, bottom, bottom}, blend);
 }
 
-void TextRenderer::DrawAligned(const std::string& text, const RectF& box, HAlign h, VAlign v,
-                               ColorPair colors, float opacity, BlendCode blend) {
+void TextRenderer::DrawAligned(const std::string& text, const RectF& box, HAlign h, VAlign v, ColorPair colors,
+                               float opacity, BlendCode blend) {
   const SizeF size = Extent(text);
   float x = box.left;
   if (h == HAlign::Center) x += (box.width - size.width) / 2;

@@ -40,8 +40,7 @@ public:
   TextRenderer& operator=(const TextRenderer&) = delete;
 
   // Family, size in pixels, weight and width steps; the rendering factor goes back to its default.
-  void SetFont(const std::string& family, float size, int weightStep = kRegularWeight,
-               int widthStep = kNormalWidth);
+  void SetFont(const std::string& family, float size, int weightStep = kRegularWeight, int widthStep = kNormalWidth);
   // Exponent applied to glyph coverage: below 1 the antialiased edges come out heavier.
   void SetRenderingFactor(float factor);
 

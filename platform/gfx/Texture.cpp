@@ -183,8 +183,7 @@ Texture CreateTexture(int width, int height, TextureKind kind) {
   gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   while (gl->glGetError() != GL_NO_ERROR) {
   }
-  gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                   nullptr);
+  gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
   const bool ok = gl->glGetError() == GL_NO_ERROR;
   gl->glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
   if (!ok) {
@@ -266,8 +265,8 @@ void UpdateTexture(Texture texture, const void* pixels, int pitch) {
   record->opaque = premultiplied.opaque();
   gl->glBindTexture(GL_TEXTURE_2D, record->name);
   gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, record->width, record->height, GL_BGRA,
-                      GL_UNSIGNED_BYTE, premultiplied.data());
+  gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, record->width, record->height, GL_BGRA, GL_UNSIGNED_BYTE,
+                      premultiplied.data());
   gl->glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -310,8 +309,7 @@ bool SaveTexturePng(Texture texture, const std::string& path) {
 bool SaveTexturePng(Texture texture, const std::string& path, const RectI& source) {
   const QImage image = ReadTexture(texture);
   if (image.isNull() || source.right <= source.left || source.bottom <= source.top) return false;
-  const QImage part =
-      image.copy(source.left, source.top, source.right - source.left, source.bottom - source.top);
+  const QImage part = image.copy(source.left, source.top, source.right - source.left, source.bottom - source.top);
   return part.save(QString::fromStdString(path), "PNG");
 }
 

@@ -146,7 +146,8 @@ TEST_F(AdornmentFormsTest, EffectPickersKeepOneEffectOfTheirKindAndRemoveOnlyThe
     rings->GridClickCell(RowOf(*rings->Grid(), "01113990"));
   }
   Frames(1);
-  for (TEffectType kind : {TEffectType::Cash, TEffectType::Totem, TEffectType::Soul, TEffectType::Consume, TEffectType::Ring})
+  for (TEffectType kind :
+       {TEffectType::Cash, TEffectType::Totem, TEffectType::Soul, TEffectType::Consume, TEffectType::Ring})
     EXPECT_EQ(CountOf(kind), 1) << static_cast<int>(kind);
 
   // A ring of a set gives the set effect without an item effect.
@@ -184,7 +185,8 @@ TEST_F(AdornmentFormsTest, ItemWallsSearchAndDropAtTheAvatarsFeet) {
   ASSERT_TRUE(etc && consume && cash);
   // Numeric items with an icon, in id order.
   QStringList wall;
-  for (int i = 0; i < etc->ImageModel()->rowCount(); ++i) wall << etc->ImageModel()->item(i)->data(Qt::UserRole).toString();
+  for (int i = 0; i < etc->ImageModel()->rowCount(); ++i)
+    wall << etc->ImageModel()->item(i)->data(Qt::UserRole).toString();
   EXPECT_EQ(wall, (QStringList{"04000990", "04000991", "04000992", "04000993", "04000994"}));
   EXPECT_EQ(consume->ImageModel()->rowCount(), 22 + 2 + 1 + 1);  // potions, effect jars, soul, familiar card
   EXPECT_EQ(cash->ImageModel()->rowCount(), 4);

@@ -138,8 +138,9 @@ TEST_F(FailedLoadTest, AMissingMapLeavesTheRunningSceneRunning) {
   };
   const Case cases[] = {
       {"123456789", "Map 123456789 could not be loaded:\nMap 123456789 not found\n(in Map.xq, Map/Map1/123456789.img)"},
-      {"100000001", "Map 100000001 (its info/link names map 100000009) could not be loaded:\nMap 100000009 not "
-                    "found\n(in Map.xq, Map/Map1/100000009.img)"},
+      {"100000001",
+       "Map 100000001 (its info/link names map 100000009) could not be loaded:\nMap 100000009 not "
+       "found\n(in Map.xq, Map/Map1/100000009.img)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Row);

@@ -95,9 +95,9 @@ TEST_F(FrameLoopTest, AStepServesThePendingLoadBeforeAnythingMoves) {
   keyboard.KeyDown(input::key::Left);
   RunFrames(loop, 1.0 / 30, 3);
   const std::vector<std::string> expected = {
-      "draw", "previews", "standup",                                  // frame 1: no step
-      "draw", "previews", "standup",                                  // frame 2: no step
-      "load", "main", "camera", "layers", "draw", "previews", "standup",  // frame 3: one step
+      "draw", "previews", "standup",                                           // frame 1: no step
+      "draw", "previews", "standup",                                           // frame 2: no step
+      "load", "main",     "camera",  "layers", "draw", "previews", "standup",  // frame 3: one step
   };
   EXPECT_EQ(calls, expected);
   EXPECT_DOUBLE_EQ(CameraX, 50);

@@ -66,7 +66,7 @@ protected:
         heath.Property("100000001").String("mapName", "First Street");
         auto& other = maps.Property("other");
         other.Property("100000001").String("mapName", "Renamed Street");  // later duplicate wins
-        other.Property("01000").String("mapName", "Padded");               // "000001000"
+        other.Property("01000").String("mapName", "Padded");              // "000001000"
         w.Root().AddFile("Map.img", xqwrite::BuildImg(maps));
       } else if (name == "Map" || name == "Map002") {
         auto& mapDir = w.Root().AddDir("Map");
@@ -158,7 +158,7 @@ TEST_F(GameFolderTest, AnArchiveThatIsNoReadableFileSaysWhatItIs) {
   struct Case {
     const char* Label;
     std::function<void(const fs::path&)> Make;  // makes Npc.xq (or npc.xq) something else
-    const char* Expected;                      // part of the error text
+    const char* Expected;                       // part of the error text
   };
   const Case cases[] = {
       {"symlink loop", [](const fs::path& f) { fs::create_symlink("Npc.xq", f / "Npc.xq"); }, "symbolic links"},
@@ -206,9 +206,8 @@ TEST_F(GameFolderTest, MapNamesAndTheSortedDeduplicatedMapList) {
   EXPECT_EQ(rows, (std::vector<std::string>{"000000999", "000001000  Padded", "100000000  Rushwick",
                                             "100000001  Renamed Street", "100000002"}));
 
-  EXPECT_EQ(FilterMapList(rows, "  1000 "),
-            (std::vector<std::string>{"000001000  Padded", "100000000  Rushwick", "100000001  Renamed Street",
-                                      "100000002"}));
+  EXPECT_EQ(FilterMapList(rows, "  1000 "), (std::vector<std::string>{"000001000  Padded", "100000000  Rushwick",
+                                                                      "100000001  Renamed Street", "100000002"}));
   EXPECT_EQ(FilterMapList(rows, "Street"), (std::vector<std::string>{"100000001  Renamed Street"}));
   EXPECT_EQ(FilterMapList(rows, "   "), rows);
   EXPECT_TRUE(FilterMapList(rows, "nowhere").empty());

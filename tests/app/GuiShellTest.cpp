@@ -81,8 +81,8 @@ TEST_F(GuiShellTest, TheEngineTakesTheRenderWindowsInputInDisplayCoordinates) {
   int downs = 0;
   button->OnMouseWheelDown = [&](TAControl*, TShiftState, TPointI, bool&) { ++downs; };
   Mouse(QEvent::MouseMove, {400, 300}, Qt::NoButton, Qt::NoButton);
-  QWheelEvent wheel(QPointF(400, 300), Render().mapToGlobal(QPointF(400, 300)), QPoint(), QPoint(0, -120),
-                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QWheelEvent wheel(QPointF(400, 300), Render().mapToGlobal(QPointF(400, 300)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(&Render(), &wheel);
   EXPECT_EQ(downs, 1);
 }

@@ -19,7 +19,7 @@ TEST(ScanCodes, NativeAndQtKeysMapToScanCodes) {
       {64, Qt::Key_Alt, 56},      // left Alt, evdev 56
       {37, Qt::Key_Control, 29},  // left Ctrl
       {67, Qt::Key_F1, 59},
-      {111, Qt::Key_Up, 200},     // evdev 103: extended
+      {111, Qt::Key_Up, 200},  // evdev 103: extended
       {113, Qt::Key_Left, 203},
       {114, Qt::Key_Right, 205},
       {116, Qt::Key_Down, 208},
@@ -31,7 +31,7 @@ TEST(ScanCodes, NativeAndQtKeysMapToScanCodes) {
       {0, Qt::Key_A, 30},
       {0, Qt::Key_F7, 65},
       {0, Qt::Key_MediaPlay, 0},
-      {8 + 120, 0, 0},              // an evdev code without a scan code
+      {8 + 120, 0, 0},  // an evdev code without a scan code
       {3, 0, 0},
   };
   for (const Case& c : cases) {

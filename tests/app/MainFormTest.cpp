@@ -251,7 +251,9 @@ TEST_F(MainFormTest, KeysReachTheGameKeyboardAndEscLeavesFullScreen) {
 
 TEST_F(MainFormTest, SetUpSeedsTheOneGeneratorAndHintsShowAtOnceForFiveSeconds) {
   struct TickScope {
-    TickScope() { SetTickCountSource([] { return 424242u; }); }
+    TickScope() {
+      SetTickCountSource([] { return 424242u; });
+    }
     ~TickScope() { SetTickCountSource({}); }
   } ticks;
   RandomSeed(1);

@@ -121,7 +121,7 @@ TEST_F(MobFormArchiveTest, ChoicePreviewsThePictureAndTheInfoPageListsTheImagesV
 
   form.PageControl1()->setCurrentWidget(form.Memo1());
   const std::vector<std::string> expected = {
-      "ID=0100100",      "Name=Snail",    "info.level=2", "info.ratio=1.5", "info.elem=F2",
+      "ID=0100100",        "Name=Snail", "info.level=2", "info.ratio=1.5", "info.elem=F2",
       "info.lt=x:-3  y:4",  // vectors as x and y, two spaces apart; a picture's children are not listed
   };
   EXPECT_EQ(form.RowList(), expected);
@@ -148,8 +148,17 @@ TEST(MobFormDropCountTest, CountTextGivesABoundedNumberOfDrops) {
     int Count;
   };
   const Case cases[] = {
-      {"5", 5},  {" 7 ", 7}, {"", 0},      {"abc", 0},      {"-3", 0}, {"0", 0},
-      {"2.7", 2}, {"1e1", 10}, {"100", 100}, {"101", 100}, {"99999999999999999999", 100},
+      {"5", 5},
+      {" 7 ", 7},
+      {"", 0},
+      {"abc", 0},
+      {"-3", 0},
+      {"0", 0},
+      {"2.7", 2},
+      {"1e1", 10},
+      {"100", 100},
+      {"101", 100},
+      {"99999999999999999999", 100},
   };
   for (const Case& c : cases) EXPECT_EQ(TAddMobForm::DropCount(c.Text), c.Count) << c.Text;
 }

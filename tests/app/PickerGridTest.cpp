@@ -51,8 +51,8 @@ TEST(PickerGridModelTest, SortsByPlainTextAndNarrowsToRowsContainingTheText) {
   };
   const std::vector<Case> cases = {
       {"Snail", {"0100100", "0100190", "100100"}},  // a part of a name
-      {"0310", {"0310190"}},                         // a part of an id
-      {"snail", {}},                                  // letter case counts
+      {"0310", {"0310190"}},                        // a part of an id
+      {"snail", {}},                                // letter case counts
       {"", {"0100100", "0100190", "0310190", "100100"}},
   };
   for (const Case& c : cases) {
@@ -152,7 +152,9 @@ public:
 protected:
   void Fill() override {
     ++Fills;
-    FillPickerList(*Grid, QPoint(60, 0), true, 1, [](TPickerGridModel& Model) { AddRows(Model, {{"2", "b"}, {"1", "a"}}); });
+    FillPickerList(*Grid, QPoint(60, 0), true, 1, [](TPickerGridModel& Model) {
+      AddRows(Model, {{"2", "b"}, {"1", "a"}});
+    });
   }
 };
 

@@ -45,7 +45,10 @@ TEST(SaveMapNameTest, NamesFollowTheRulesAndStayOneFileName) {
       {"<../x>", "(___x)"},
       {"Wait... what", "Wait__. what"},
       // The cut counts characters, not bytes.
-      {"\xC3\x9C" "ber (Nord) Weg", "\xC3\x9C" "ber (Nor"},
+      {"\xC3\x9C"
+       "ber (Nord) Weg",
+       "\xC3\x9C"
+       "ber (Nor"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -33,9 +33,9 @@ QStringList AllRowsColumn(const TPickerGrid& Grid, int Col) {
 int KeyIndex(const QComboBox& Box, const QString& Name) { return Box.findText(Name); }
 
 TEST(HotkeyNames, NamesGiveTheirScanCodes) {
-  const std::pair<const char*, int> cases[] = {{"A", 30}, {"Q", 16}, {"Z", 44}, {"M", 50}, {"insert", 210},
-                                               {"home", 199}, {"PgUp", 201}, {"PgDn", 209}, {"delete", 211},
-                                               {"end", 207}, {"", 0}, {"a", 0}, {"F1", 0}, {"x", 0}};
+  const std::pair<const char*, int> cases[] = {
+      {"A", 30},     {"Q", 16},       {"Z", 44},    {"M", 50}, {"insert", 210}, {"home", 199}, {"PgUp", 201},
+      {"PgDn", 209}, {"delete", 211}, {"end", 207}, {"", 0},   {"a", 0},        {"F1", 0},     {"x", 0}};
   for (const auto& [name, code] : cases) EXPECT_EQ(HotkeyNameToDIK(name), code) << name;
 }
 
@@ -113,8 +113,9 @@ protected:
 
 TEST_F(SkillFormSceneTest, KeysBindOneSkillEachAndEachSkillToOneKey) {
   skills->FormActivate();
-  EXPECT_EQ(AllRowsColumn(*skills->SelectGrid(), 1), (QStringList{sample_game::SingleHitSkillId, sample_game::TileSkillId,
-                                                           sample_game::BallSkillId, sample_game::PlainSkillId}));
+  EXPECT_EQ(AllRowsColumn(*skills->SelectGrid(), 1),
+            (QStringList{sample_game::SingleHitSkillId, sample_game::TileSkillId, sample_game::BallSkillId,
+                         sample_game::PlainSkillId}));
   EXPECT_EQ(skills->SelectGrid()->Model().Text(0, 3), "Sweeping Cut");
 
   Bind(sample_game::SingleHitSkillId, "Q");
@@ -126,7 +127,8 @@ TEST_F(SkillFormSceneTest, KeysBindOneSkillEachAndEachSkillToOneKey) {
   Bind(sample_game::TileSkillId, "B");  // the same skill: only the later key
   EXPECT_EQ(SkillKeyMap, (std::map<std::int32_t, std::string>{{48, sample_game::TileSkillId}}));
   Bind(sample_game::BallSkillId, "PgUp");
-  EXPECT_EQ(AllRowsColumn(*skills->SkillGrid(), 1), (QStringList{"ID", sample_game::TileSkillId, sample_game::BallSkillId}));
+  EXPECT_EQ(AllRowsColumn(*skills->SkillGrid(), 1),
+            (QStringList{"ID", sample_game::TileSkillId, sample_game::BallSkillId}));
   EXPECT_EQ(AllRowsColumn(*skills->SkillGrid(), 4), (QStringList{"Hotkey", "B", "PgUp"}));
 
   // The empty item binds nothing.

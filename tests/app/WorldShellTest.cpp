@@ -129,9 +129,9 @@ TEST_F(WorldShellTest, AFailingFrameLeavesNoDrawTargetBehind) {
     form.show();
     ASSERT_TRUE(WaitExposed(form));
     form.SceneHooks().DrawMainEngine = [] { throw std::runtime_error("broken sprite"); };
-    form.RunFrame();            // direct
+    form.RunFrame();  // direct
     form.ApplyScalePreset(0);
-    form.RunFrame();            // through the display-size target
+    form.RunFrame();  // through the display-size target
     EXPECT_EQ(messages.errors, (std::vector<std::string>{"broken sprite"}));
   }
   // With the window gone, drawing into a texture goes back to no target instead of the window's.

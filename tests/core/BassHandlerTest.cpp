@@ -124,8 +124,7 @@ TEST_F(BassHandlerTest, PayloadThatIsNoAudioIsSilent) {
   }
   // Offsets and sizes that select nothing give a silent stream too.
   TMemoryStream media(wavmaker::MakeSineWav(0.1));
-  for (const auto& [offset, size] : {std::pair<std::int64_t, std::int64_t>{0, 0}, {0, -5}, {-1, 100},
-                                    {1 << 20, 100}}) {
+  for (const auto& [offset, size] : {std::pair<std::int64_t, std::int64_t>{0, 0}, {0, -5}, {-1, 100}, {1 << 20, 100}}) {
     TBassHandler sound(media, offset, size);
     sound.Play();
     EXPECT_FALSE(sound.IsPlaying()) << offset << " " << size;

@@ -32,8 +32,7 @@ using Bytes = std::vector<std::uint8_t>;
 // A canvas record over a reader that holds only its block.
 struct BlockCanvas {
   BlockCanvas(std::int32_t format, std::int32_t w, std::int32_t h, const Bytes& block)
-      : reader("block", block),
-        canvas(w, h, static_cast<std::int32_t>(block.size()), 0, format, &reader) {}
+      : reader("block", block), canvas(w, h, static_cast<std::int32_t>(block.size()), 0, format, &reader) {}
   TXQReader reader;
   TPNGTolloCanvas canvas;
 };
@@ -190,7 +189,8 @@ TEST_F(CanvasDecodeGLTest, BadDataGivesNoTexture) {
       {"negative height", 2, 2, -1, Zlib(Bytes(16, 7))},
       {"absurd width", 2, 1 << 30, 1, Zlib(Bytes(64, 7))},
       {"absurd area", 2, 16384, 16384, Zlib(Bytes(64, 7))},
-      {"truncated stream", 2, 2, 1, [] {
+      {"truncated stream", 2, 2, 1,
+       [] {
          Bytes z = Zlib(Bytes(8, 7));
          z.resize(z.size() - 6);
          return z;
@@ -233,7 +233,7 @@ TEST(CanvasDecodeTest, CheckValueAtTheEndOfTheStreamIsVerified) {
     std::int32_t width, height;
     bool ones;
   };
-  const Case cases[] = {{1, 1, false}, {4, 1, true}, {7, 3, false}, {1388, 1, true},
+  const Case cases[] = {{1, 1, false},   {4, 1, true},    {7, 3, false},   {1388, 1, true},
                         {1389, 1, true}, {100, 70, true}, {333, 41, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
@@ -311,8 +311,8 @@ TEST_P(CanvasScrambleTest, ScrambledCanvasInAnArchiveDecodes) {
   xqwrite::ArchiveWriter w;
   w.iv = iv;
   xqwrite::ImgNode root;
-  root.Canvas("0", 4, 4, 1, xqwrite::EncodeCanvas(1, 4, 4, source, xqwrite::BlockForm::Scrambled,
-                                                  key.empty() ? nullptr : &key));
+  root.Canvas("0", 4, 4, 1,
+              xqwrite::EncodeCanvas(1, 4, 4, source, xqwrite::BlockForm::Scrambled, key.empty() ? nullptr : &key));
   w.Root().AddFile("a.img", xqwrite::BuildImg(root, key.empty() ? nullptr : &key));
   TXQArchive archive("Test.xq", w.Build());
   TXQIMGFile* file = archive.GetImgFile("a.img");

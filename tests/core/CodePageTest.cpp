@@ -45,10 +45,10 @@ TEST(CodePage, LocaleNamesGiveTheirLegacyCodePage) {
     std::uint32_t codePage;
   };
   const Case cases[] = {
-      {"ko_KR.UTF-8", 949}, {"ko_KR.eucKR", 949}, {"ko", 949},         {"ja_JP.UTF-8", 932},
-      {"zh_CN.UTF-8", 936}, {"zh_SG", 936},       {"zh", 936},         {"zh_TW.Big5", 950},
+      {"ko_KR.UTF-8", 949}, {"ko_KR.eucKR", 949},  {"ko", 949},           {"ja_JP.UTF-8", 932},
+      {"zh_CN.UTF-8", 936}, {"zh_SG", 936},        {"zh", 936},           {"zh_TW.Big5", 950},
       {"zh_HK.UTF-8", 950}, {"zh_TW@stroke", 950}, {"en_US.UTF-8", 1252}, {"de_DE@euro", 1252},
-      {"C", 1252},          {"POSIX", 1252},      {"C.UTF-8", 1252},   {"", 1252},
+      {"C", 1252},          {"POSIX", 1252},       {"C.UTF-8", 1252},     {"", 1252},
       {"kok_IN", 1252},  // Konkani, not Korean
   };
   for (const Case& c : cases) EXPECT_EQ(CodePageOfLocale(c.locale), c.codePage) << c.locale;
@@ -89,7 +89,9 @@ TEST(CodePage, KoreanLocaleReadsCp949MaskedStrings) {
     // A lead byte without its second byte, and a byte that starts no character, become U+FFFD;
     // the rest of the text is still read.
     EXPECT_EQ(ReadMasked({'a', 0xB4}), "a\xEF\xBF\xBD");
-    EXPECT_EQ(ReadMasked({0xFF, 'b', 0xB4, 0xDE}), "\xEF\xBF\xBD" "b\xEB\x8B\xAC");
+    EXPECT_EQ(ReadMasked({0xFF, 'b', 0xB4, 0xDE}),
+              "\xEF\xBF\xBD"
+              "b\xEB\x8B\xAC");
   }
   // The same bytes under the default code page are six Windows-1252 characters.
   EXPECT_EQ(AnsiCodePage, 1252u);

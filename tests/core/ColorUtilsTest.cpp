@@ -21,8 +21,8 @@ TRGB32 Px(int r, int g, int b, int a = 255) {
 }
 
 std::string Show(const TRGB32& p) {
-  return "(" + std::to_string(p.R) + "," + std::to_string(p.G) + "," + std::to_string(p.B) + "," +
-         std::to_string(p.A) + ")";
+  return "(" + std::to_string(p.R) + "," + std::to_string(p.G) + "," + std::to_string(p.B) + "," + std::to_string(p.A) +
+         ")";
 }
 
 // Applies an effect to a one-pixel texture buffer and returns the pixel.
@@ -39,9 +39,9 @@ struct HsvCase {
 
 TEST(ColorHsv, RgbToHsv) {
   const HsvCase cases[] = {
-      {Px(255, 0, 0), 0, 99, 99},      {Px(0, 255, 0), 120, 99, 99},  {Px(0, 0, 255), 240, 99, 99},
-      {Px(255, 255, 0), 60, 99, 99},   {Px(255, 0, 255), 300, 99, 99}, {Px(0, 0, 0), 0, 0, 0},
-      {Px(255, 255, 255), 0, 0, 99},   {Px(128, 128, 128), 0, 0, 50},  {Px(255, 128, 128), 0, 49, 99},
+      {Px(255, 0, 0), 0, 99, 99},    {Px(0, 255, 0), 120, 99, 99},   {Px(0, 0, 255), 240, 99, 99},
+      {Px(255, 255, 0), 60, 99, 99}, {Px(255, 0, 255), 300, 99, 99}, {Px(0, 0, 0), 0, 0, 0},
+      {Px(255, 255, 255), 0, 0, 99}, {Px(128, 128, 128), 0, 0, 50},  {Px(255, 128, 128), 0, 49, 99},
   };
   for (const HsvCase& c : cases) {
     int h = -1, s = -1, v = -1;
@@ -101,24 +101,22 @@ TEST(ColorEffects, KnownPixelsOnTexturePixels) {
       {"negative", Px(10, 20, 30, 77), [](auto& s) { TColorFunc::Negative(s); }, Px(245, 235, 225, 77)},
       {"contrast red", Px(100, 5, 133, 9), [](auto& s) { TColorFunc::Contrast3(s, 50, -90, true, false, false); },
        Px(190, 5, 133, 9)},
-      {"contrast green", Px(100, 5, 133, 9),
-       [](auto& s) { TColorFunc::Contrast3(s, 50, -90, false, true, false); }, Px(100, 0, 133, 9)},
+      {"contrast green", Px(100, 5, 133, 9), [](auto& s) { TColorFunc::Contrast3(s, 50, -90, false, true, false); },
+       Px(100, 0, 133, 9)},
       {"contrast blue", Px(100, 5, 133, 9), [](auto& s) { TColorFunc::Contrast3(s, 50, -90, false, false, true); },
        Px(100, 5, 255, 9)},
-      {"contrast red+green", Px(100, 5, 133, 9),
-       [](auto& s) { TColorFunc::Contrast3(s, 50, -90, true, true, false); }, Px(190, 0, 133, 9)},
-      {"contrast red+blue", Px(100, 5, 133, 9),
-       [](auto& s) { TColorFunc::Contrast3(s, 50, -90, true, false, true); }, Px(190, 5, 255, 9)},
+      {"contrast red+green", Px(100, 5, 133, 9), [](auto& s) { TColorFunc::Contrast3(s, 50, -90, true, true, false); },
+       Px(190, 0, 133, 9)},
+      {"contrast red+blue", Px(100, 5, 133, 9), [](auto& s) { TColorFunc::Contrast3(s, 50, -90, true, false, true); },
+       Px(190, 5, 255, 9)},
       {"contrast lowered", Px(0, 100, 200, 9), [](auto& s) { TColorFunc::Contrast3(s, -100, 0, true, true, true); },
        Px(80, 100, 120, 9)},
       {"contrast change 0", Px(0, 100, 200, 9), [](auto& s) { TColorFunc::Contrast3(s, 0, 0, true, true, true); },
        Px(0, 100, 200, 9)},
       {"intensity", Px(250, 5, 100, 60), [](auto& s) { TColorFunc::IntensityRGBAll(s, 10, -10, 0); },
        Px(255, 0, 100, 60)},
-      {"colorize full", Px(255, 255, 255, 8), [](auto& s) { TColorFunc::Colorize(s, 0, 99, 1.0); },
-       Px(255, 0, 0, 8)},
-      {"colorize half", Px(255, 255, 255, 8), [](auto& s) { TColorFunc::Colorize(s, 120, 99, 0.5); },
-       Px(0, 126, 0, 8)},
+      {"colorize full", Px(255, 255, 255, 8), [](auto& s) { TColorFunc::Colorize(s, 0, 99, 1.0); }, Px(255, 0, 0, 8)},
+      {"colorize half", Px(255, 255, 255, 8), [](auto& s) { TColorFunc::Colorize(s, 120, 99, 0.5); }, Px(0, 126, 0, 8)},
   };
   for (const EffectCase& c : cases) EXPECT_EQ(Show(Apply(c.In, c.Effect)), Show(c.Out)) << c.Name;
 }
@@ -270,10 +268,10 @@ TEST(ColorDyeTable, RowsMapToEffects) {
     int Value;
   };
   const Expected rows[DyeRowCount] = {
-      {ceNone, 0},         {ceHue, 30},         {ceHue, 60},         {ceHue, 90},         {ceHue, 120},
-      {ceHue, 150},        {ceHue, 180},        {ceHue, 210},        {ceHue, 240},        {ceHue, 270},
-      {ceHue, 300},        {ceSaturation, 25},  {ceSaturation, -100}, {ceContrast1, 0},   {ceContrast2, 0},
-      {ceContrast3, 0},    {ceContrast4, 0},    {ceContrast5, 0},    {ceNegative, 0},
+      {ceNone, 0},      {ceHue, 30},        {ceHue, 60},          {ceHue, 90},      {ceHue, 120},
+      {ceHue, 150},     {ceHue, 180},       {ceHue, 210},         {ceHue, 240},     {ceHue, 270},
+      {ceHue, 300},     {ceSaturation, 25}, {ceSaturation, -100}, {ceContrast1, 0}, {ceContrast2, 0},
+      {ceContrast3, 0}, {ceContrast4, 0},   {ceContrast5, 0},     {ceNegative, 0},
   };
   for (unsigned r = 0; r < DyeRowCount; ++r) {
     const auto effect = DyeRowEffect(r);
@@ -328,8 +326,8 @@ TEST(ColorDyeTable, SetGridColorFillsNineteenRows) {
   EXPECT_EQ(icon, original);
 
   const std::pair<int, QRgb> expected[] = {
-      {0, qRgba(255, 0, 0, 90)},      {4, qRgba(0, 255, 0, 90)},     {6, qRgba(0, 255, 255, 90)},
-      {8, qRgba(0, 0, 255, 90)},      {12, qRgba(255, 255, 255, 90)}, {13, qRgba(255, 0, 0, 90)},
+      {0, qRgba(255, 0, 0, 90)},    {4, qRgba(0, 255, 0, 90)},      {6, qRgba(0, 255, 255, 90)},
+      {8, qRgba(0, 0, 255, 90)},    {12, qRgba(255, 255, 255, 90)}, {13, qRgba(255, 0, 0, 90)},
       {18, qRgba(0, 255, 255, 90)},
   };
   for (std::size_t i = 0; i < grid.Rows.size(); ++i) {

@@ -97,8 +97,8 @@ TEST_F(GameCanvasTest, ColoursTintTheCornersAndStretchColorMirrors) {
   EXPECT_EQ(frame.pixel(11, 11), qRgb(0, 255, 0));
   EXPECT_GT(qRed(frame.pixel(21, 10)), qBlue(frame.pixel(21, 10)));  // red top
   EXPECT_GT(qBlue(frame.pixel(21, 13)), qRed(frame.pixel(21, 13)));  // blue bottom
-  EXPECT_EQ(frame.pixel(37, 11), qRgb(0, 0, 0));  // red x green, at the right edge
-  EXPECT_EQ(frame.pixel(30, 11), qRgb(0, 0, 0));  // blue x green
+  EXPECT_EQ(frame.pixel(37, 11), qRgb(0, 0, 0));                     // red x green, at the right edge
+  EXPECT_EQ(frame.pixel(30, 11), qRgb(0, 0, 0));                     // blue x green
   EXPECT_EQ(frame.pixel(38, 11), kGrey);
 }
 
@@ -107,8 +107,8 @@ TEST_F(GameCanvasTest, DrawRegionDrawsTheSourceRectangleInItsOwnSize) {
   const TTexture t = MakeTexture(40, 64, [](int x, int y) { return qRgb(4 * x, 4 * y, 0); });
   const TColor4 white = gfx::kWhite4;
   const QImage frame = Frame([&] {
-    canvas_.DrawRegion(t, 5, 5, 10, 20, 30, 60, false, white, 1);   // 20 x 40
-    canvas_.DrawRegion(t, 50, 5, 10, 20, 30, 60, true, white, 1);   // mirrored
+    canvas_.DrawRegion(t, 5, 5, 10, 20, 30, 60, false, white, 1);  // 20 x 40
+    canvas_.DrawRegion(t, 50, 5, 10, 20, 30, 60, true, white, 1);  // mirrored
   });
   EXPECT_EQ(frame.pixel(5, 5), qRgb(40, 80, 0));
   EXPECT_EQ(frame.pixel(24, 44), qRgb(4 * 29, 4 * 59, 0));
@@ -155,7 +155,7 @@ TEST_F(GameCanvasTest, RenderToTextureReplacesTheTextureItHolds) {
   EXPECT_NE(target, first);
   const QImage image = gfx::ReadTexture(target);
   EXPECT_EQ(image.size(), QSize(12, 6));
-  EXPECT_EQ(image.pixel(0, 0), 0u);  // a new, clear texture
+  EXPECT_EQ(image.pixel(0, 0), 0u);     // a new, clear texture
   EXPECT_EQ(image.pixel(11, 5), kRed);  // upright: drawn at the bottom right
 }
 

@@ -110,25 +110,38 @@ TEST(IdRoutinesTest, IntToStrZeroPad) {
     int digits;
     const char* expected;
   };
-  for (const Case c : {Case{42, 7, "0000042"}, Case{1234567, 4, "4567"}, Case{1234567, 7, "1234567"},
-                       Case{0, 3, "000"}, Case{5, 1, "5"}, Case{5, 0, ""}, Case{-5, 3, "0-5"}}) {
+  for (const Case c : {Case{42, 7, "0000042"}, Case{1234567, 4, "4567"}, Case{1234567, 7, "1234567"}, Case{0, 3, "000"},
+                       Case{5, 1, "5"}, Case{5, 0, ""}, Case{-5, 3, "0-5"}}) {
     EXPECT_EQ(IntToStrZeroPad(c.value, c.digits), c.expected) << c.value << " with " << c.digits;
   }
 }
 
 TEST(IdRoutinesTest, PadIDTo7) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"1234", "0001234"}, {"12345", "0012345"}, {"123456", "0123456"}, {"1234567", "1234567"},
-      {"12345678", ""},    {"123", ""},          {"", ""},
+      {"1234", "0001234"},
+      {"12345", "0012345"},
+      {"123456", "0123456"},
+      {"1234567", "1234567"},
+      {"12345678", ""},
+      {"123", ""},
+      {"", ""},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(PadIDTo7(text), expected) << text;
 }
 
 TEST(IdRoutinesTest, PadIDTo9) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"5", "000000005"}, {"12345", "000012345"}, {"1234567", "001234567"}, {"123456789", "123456789"},
-      {"12", ""},         {"123", ""},            {"1234", ""},            {"123456", ""},
-      {"12345678", ""},   {"1234567890", ""},     {"", ""},
+      {"5", "000000005"},
+      {"12345", "000012345"},
+      {"1234567", "001234567"},
+      {"123456789", "123456789"},
+      {"12", ""},
+      {"123", ""},
+      {"1234", ""},
+      {"123456", ""},
+      {"12345678", ""},
+      {"1234567890", ""},
+      {"", ""},
   };
   for (const auto& [text, expected] : cases) {
     EXPECT_EQ(PadIDTo9(text), expected) << text;
@@ -154,8 +167,13 @@ TEST(IdRoutinesTest, IsNumeric) {
 
 TEST(IdRoutinesTest, NormalizeIntText) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"007", "7"}, {"0", "0"},   {"-0", "0"},       {"+15", "15"},
-      {"-042", "-42"}, {"2147483647", "2147483647"}, {"-2147483648", "-2147483648"},
+      {"007", "7"},
+      {"0", "0"},
+      {"-0", "0"},
+      {"+15", "15"},
+      {"-042", "-42"},
+      {"2147483647", "2147483647"},
+      {"-2147483648", "-2147483648"},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(NormalizeIntText(text), expected) << text;
 

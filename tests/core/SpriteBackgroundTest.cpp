@@ -92,9 +92,9 @@ TEST_F(SpriteBackgroundTest, CellWalkPlacesEveryCellInDrawingOrder) {
   struct Case {
     const char* name;
     float cameraX, cameraY;
-    float x, y;          // the sprite's position
-    int w, h;            // the cell size
-    int viewW, viewH;    // the engine's visible size
+    float x, y;        // the sprite's position
+    int w, h;          // the cell size
+    int viewW, viewH;  // the engine's visible size
     int mapW, mapH;
     bool tiled;
     TTileMode mode;
@@ -179,9 +179,8 @@ TEST_F(SpriteBackgroundTest, BadCellSizesAndMissingPicturesDrawNothingAndDoNotFa
     bool tiled;
     TTileMode mode;
   };
-  for (const Size s : {Size{0, 10, false, tmFull}, Size{10, 0, false, tmFull},
-                       Size{0, 0, true, tmHorizontal}, Size{0, 10, true, tmVertical},
-                       Size{10, 0, true, tmFull}, Size{-5, -5, false, tmFull}}) {
+  for (const Size s : {Size{0, 10, false, tmFull}, Size{10, 0, false, tmFull}, Size{0, 0, true, tmHorizontal},
+                       Size{0, 10, true, tmVertical}, Size{10, 0, true, tmFull}, Size{-5, -5, false, tmFull}}) {
     b->Width = s.w;
     b->Height = s.h;
     b->Tiled = s.tiled;

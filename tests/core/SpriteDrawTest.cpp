@@ -88,8 +88,8 @@ std::vector<int> Steps(int first, int step, int count) {
 
 TEST_F(SpriteDrawTest, PlainSpritesSnapToEvenHalvesAndFollowTheCamera) {
   const TXQIMGEntry* red = Picture(4, 4, SolidRed);
-  Make<TSprite>(red)->SetPos(10.5f, 20);   // -> 10
-  Make<TSprite>(red)->SetPos(31.5f, 20);   // -> 32
+  Make<TSprite>(red)->SetPos(10.5f, 20);  // -> 10
+  Make<TSprite>(red)->SetPos(31.5f, 20);  // -> 32
   TSprite* moved = Make<TSprite>(red);
   moved->SetPos(150.5f, 60);
   moved->WorldX = 2;  // its own offset: 152.5 - 100 -> 52

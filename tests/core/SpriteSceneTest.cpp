@@ -208,10 +208,14 @@ TEST(SpriteSceneTest, ABatchMatchesOneByOnePlacingOverRandomScripts) {
       const unsigned pick = random() % 20;
       const auto index = static_cast<int>(random() % 64);
       const auto z = static_cast<std::int32_t>(random() % 7) - 2;
-      if (pick < 8) script.push_back({Op::New});
-      else if (pick < 17) script.push_back({Op::SetZ, index, z});
-      else if (pick < 18) script.push_back({Op::SetPosZ, index, z});
-      else script.push_back({Op::Free, index});
+      if (pick < 8)
+        script.push_back({Op::New});
+      else if (pick < 17)
+        script.push_back({Op::SetZ, index, z});
+      else if (pick < 18)
+        script.push_back({Op::SetPosZ, index, z});
+      else
+        script.push_back({Op::Free, index});
     }
     const int prefilled = static_cast<int>(random() % 8);
     ASSERT_EQ(RunScript(script, true, prefilled), RunScript(script, false, prefilled)) << "round " << round;

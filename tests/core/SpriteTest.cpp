@@ -18,8 +18,7 @@ using Log = std::vector<std::string>;
 // A sprite that writes what happens to it into a shared log.
 class TProbe : public TSpriteEx {
 public:
-  TProbe(TSprite* AParent, Log* ALog, std::string ALabel)
-      : TSpriteEx(AParent), FLog(ALog), FLabel(std::move(ALabel)) {
+  TProbe(TSprite* AParent, Log* ALog, std::string ALabel) : TSpriteEx(AParent), FLog(ALog), FLabel(std::move(ALabel)) {
     SetName(FLabel);
   }
   ~TProbe() override {
@@ -249,14 +248,10 @@ TEST_F(SpriteTreeTest, CullingUsesTheVisibleRectangleEdges) {
   engine_->VisibleWidth = 800;
   engine_->VisibleHeight = 600;
   const CullCase cases[] = {
-      {"left edge exactly", 100 - 64, 60, false},
-      {"half inside left", 100 - 64 + 0.5f, 60, true},
-      {"top edge exactly", 200, 50 - 32, false},
-      {"half inside top", 200, 50 - 32 + 0.5f, true},
-      {"right edge exactly", 900, 60, false},
-      {"just inside right", 899.5f, 60, true},
-      {"bottom edge exactly", 200, 650, false},
-      {"just inside bottom", 200, 649.5f, true},
+      {"left edge exactly", 100 - 64, 60, false}, {"half inside left", 100 - 64 + 0.5f, 60, true},
+      {"top edge exactly", 200, 50 - 32, false},  {"half inside top", 200, 50 - 32 + 0.5f, true},
+      {"right edge exactly", 900, 60, false},     {"just inside right", 899.5f, 60, true},
+      {"bottom edge exactly", 200, 650, false},   {"just inside bottom", 200, 649.5f, true},
   };
   for (const CullCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -38,18 +38,18 @@ struct AngleCase {
 
 TEST(TypesExAngles, Angle256Directions) {
   const AngleCase cases[] = {
-      {0, 0, 0, 10, 0},      // straight down
-      {0, 10, 0, 0, 128},    // straight up
-      {0, 0, 0, 0, 128},     // same point
-      {0, 0, 10, 0, 192},    // right
-      {10, 0, 0, 0, 64},     // left
-      {0, 0, 10, 10, 224},   // down-right
-      {0, 0, -10, 10, 32},   // down-left
-      {0, 0, -10, -10, 96},  // up-left
-      {0, 0, 10, -10, 160},  // up-right
-      {0, 0, 10, 100, 252},  // just right of down: wraps below 0 to the top of the range
-      {0, 0, -10, 100, 4},   // just left of down
-      {5, 7, 5 + 1, 7 - 1000, 128},  // nearly straight up from an offset start
+      {0, 0, 0, 10, 0},                      // straight down
+      {0, 10, 0, 0, 128},                    // straight up
+      {0, 0, 0, 0, 128},                     // same point
+      {0, 0, 10, 0, 192},                    // right
+      {10, 0, 0, 0, 64},                     // left
+      {0, 0, 10, 10, 224},                   // down-right
+      {0, 0, -10, 10, 32},                   // down-left
+      {0, 0, -10, -10, 96},                  // up-left
+      {0, 0, 10, -10, 160},                  // up-right
+      {0, 0, 10, 100, 252},                  // just right of down: wraps below 0 to the top of the range
+      {0, 0, -10, 100, 4},                   // just left of down
+      {5, 7, 5 + 1, 7 - 1000, 128},          // nearly straight up from an offset start
       {-2000000000, 0, 2000000000, 0, 192},  // far-apart points do not overflow
   };
   for (const AngleCase& c : cases)
@@ -95,8 +95,7 @@ TEST(TypesExRects, PointInRectIsInclusive) {
 }
 
 TPoint4 Square(float left, float top, float size) {
-  return {TPointF{left, top}, TPointF{left + size, top}, TPointF{left + size, top + size},
-          TPointF{left, top + size}};
+  return {TPointF{left, top}, TPointF{left + size, top}, TPointF{left + size, top + size}, TPointF{left, top + size}};
 }
 
 TEST(TypesExQuadrangles, CornersOfTheSecondInsideTheFirst) {

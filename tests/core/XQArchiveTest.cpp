@@ -58,8 +58,11 @@ TEST(XQArchive, ReadsNestedTreesDepthFirstWithRunningOffsets) {
     std::string path;
     std::int64_t offset;
   };
-  const Expect expected[] = {{"a.img", base},        {"e.img", base + 3},  {"D1/b.img", base + 14},
-                             {"D1/D11/c.img", base + 19}, {"D2/f.img", base + 26}};
+  const Expect expected[] = {{"a.img", base},
+                             {"e.img", base + 3},
+                             {"D1/b.img", base + 14},
+                             {"D1/D11/c.img", base + 19},
+                             {"D2/f.img", base + 26}};
   for (const Expect& e : expected) EXPECT_EQ(w.DataOffsetOf(e.path), e.offset) << e.path;
 
   const auto* d1 = dynamic_cast<TXQDirectory*>(a.Root().GetEntry("D1"));
@@ -87,7 +90,7 @@ TEST(XQArchive, EmptyDirectoryBlockAddsNothing) {
 
 TEST(XQArchive, OutOfLineNamesAreReadAtHeaderSizePlusOnePlusR) {
   ArchiveWriter w;
-  w.headerSize = 40;  // any H works as long as the references agree with it
+  w.headerSize = 40;                                     // any H works as long as the references agree with it
   w.Root().AddDir("Shared").AddFile("Shared", Data(2));  // second use refers to the first
   w.Root().AddFile("Alone.img", Data(1), NamePlacement::OutOfLine);  // placed after the data
   w.Root().AddFile("Next.img", Data(1), NamePlacement::Inline);
@@ -169,7 +172,8 @@ TEST(XQArchive, MalformedArchivesFailCleanly) {
     EXPECT_THROW(TXQArchive("Cut.xq", bytes), BrackenmoorError) << cut;
   }
   auto withRootCount = [&](std::vector<std::uint8_t> countBytes) {
-    std::vector<std::uint8_t> bytes(good.begin(), good.begin() + 17 + static_cast<std::ptrdiff_t>(w.headerText.size()) + 2);
+    std::vector<std::uint8_t> bytes(good.begin(),
+                                    good.begin() + 17 + static_cast<std::ptrdiff_t>(w.headerText.size()) + 2);
     bytes.insert(bytes.end(), countBytes.begin(), countBytes.end());
     bytes.insert(bytes.end(), 64, 0x04);
     return bytes;
@@ -225,7 +229,8 @@ TEST(XQArchive, AFileCutShortNamesTheArchiveTheImgAndWhereItsBytesStart) {
       EXPECT_EQ(e.Archive(), "Map.xq");
       EXPECT_EQ(e.ImgPath(), "D1/D11/c.img");
       EXPECT_EQ(e.Offset(), c);
-      EXPECT_EQ(std::string(e.what()), "LoadCache failed\n(in Map.xq, D1/D11/c.img, at offset " + std::to_string(c) + ")");
+      EXPECT_EQ(std::string(e.what()),
+                "LoadCache failed\n(in Map.xq, D1/D11/c.img, at offset " + std::to_string(c) + ")");
     }
   }
 }

@@ -66,7 +66,8 @@ protected:
     if (it == archives_.end()) return nullptr;
     const TStringArray pieces = Explode(".img/", path);
     if (pieces.empty()) return nullptr;
-    TXQIMGFile* f = it->second->GetImgFile((pieces[0].size() > slash ? pieces[0].substr(slash + 1) : std::string()) + ".img");
+    TXQIMGFile* f =
+        it->second->GetImgFile((pieces[0].size() > slash ? pieces[0].substr(slash + 1) : std::string()) + ".img");
     if (!f) return nullptr;
     const std::string nodePath = pieces.size() > 1 ? pieces[1] : "";
     return follow ? f->Root()->Get2(nodePath) : f->Root()->Get(nodePath);
@@ -143,17 +144,37 @@ TEST_F(ImgFixture, EveryTagAndObjectRoundTrips) {
   const std::vector<std::uint8_t> block = Bytes({0x78, 0x9C, 1, 2, 3, 4, 5});
   const std::vector<std::uint8_t> sound = Bytes({'R', 'I', 'F', 'F', 9, 8, 7});
   const ValueCase cases[] = {
-      {"none", tdtIMG_0x00, ""},       {"s2", tdtShort, "-2"},         {"s11", tdtShort, "1"},
-      {"s18", tdtShort, "30000"},      {"i3", tdtInt, "100"},          {"i3big", tdtInt, "-128"},
-      {"i19", tdtInt, "1073741824"},   {"f0", tdtFloat, "0"},          {"f", tdtFloat, "1.5"},
-      {"d", tdtDouble, "-2.25"},       {"str", tdtString, "Snail"},    {"again", tdtString, "Snail"},
-      {"wide", tdtString, "\xED\x95\x9C\xEA\xB8\x80"},                 {"l20", tdtInt64, "-5"},
-      {"l21", tdtInt64, "1099511627776"},                              {"info", tdtProperty, ""},
-      {"info/speed", tdtInt, "-20"},   {"info/empty", tdtProperty, ""}, {"0", tdtCanvas, ""},
-      {"0/origin", tdtVector, ""},     {"0/delay", tdtInt, "120"},     {"bare", tdtCanvas, ""},
-      {"afterBare", tdtInt, "7"},      {"vec", tdtVector, ""},         {"shape", tdtExtended, ""},
-      {"snd", tdtSound, ""},           {"afterSound", tdtInt, "8"},    {"link", tdtUOL, "info/speed"},
-      {"link2", tdtUOL, "../shape"},   {"odd", tdtExtended, ""},       {"last", tdtInt, "9"},
+      {"none", tdtIMG_0x00, ""},
+      {"s2", tdtShort, "-2"},
+      {"s11", tdtShort, "1"},
+      {"s18", tdtShort, "30000"},
+      {"i3", tdtInt, "100"},
+      {"i3big", tdtInt, "-128"},
+      {"i19", tdtInt, "1073741824"},
+      {"f0", tdtFloat, "0"},
+      {"f", tdtFloat, "1.5"},
+      {"d", tdtDouble, "-2.25"},
+      {"str", tdtString, "Snail"},
+      {"again", tdtString, "Snail"},
+      {"wide", tdtString, "\xED\x95\x9C\xEA\xB8\x80"},
+      {"l20", tdtInt64, "-5"},
+      {"l21", tdtInt64, "1099511627776"},
+      {"info", tdtProperty, ""},
+      {"info/speed", tdtInt, "-20"},
+      {"info/empty", tdtProperty, ""},
+      {"0", tdtCanvas, ""},
+      {"0/origin", tdtVector, ""},
+      {"0/delay", tdtInt, "120"},
+      {"bare", tdtCanvas, ""},
+      {"afterBare", tdtInt, "7"},
+      {"vec", tdtVector, ""},
+      {"shape", tdtExtended, ""},
+      {"snd", tdtSound, ""},
+      {"afterSound", tdtInt, "8"},
+      {"link", tdtUOL, "info/speed"},
+      {"link2", tdtUOL, "../shape"},
+      {"odd", tdtExtended, ""},
+      {"last", tdtInt, "9"},
   };
   for (std::uint32_t iv : ArchiveFormat::EditionIVs) {
     for (bool fromFile : {false, true}) {
@@ -163,7 +184,8 @@ TEST_F(ImgFixture, EveryTagAndObjectRoundTrips) {
       xqwrite::ArchiveWriter w;
       w.iv = iv;
       w.Root().AddFile("First.img", {1, 2, 3});
-      w.Root().AddDir("Mob").AddFile("100100.img", xqwrite::BuildImg(EveryKind(block, sound), key.empty() ? nullptr : &key));
+      w.Root().AddDir("Mob").AddFile("100100.img",
+                                     xqwrite::BuildImg(EveryKind(block, sound), key.empty() ? nullptr : &key));
       w.Root().AddFile("Tail.img", {4, 5});
       const std::vector<std::uint8_t> bytes = w.Build();
       TXQArchive& a = Open("Test.xq", w, fromFile);
@@ -389,15 +411,15 @@ TEST_F(ImgFixture, PathWalks) {
   EXPECT_EQ(stand0->Get("../1"), r->Get("stand")->GetChild("1"));
   EXPECT_EQ(r->Get("stand/0/../1")->AsInt(), 5);
   EXPECT_EQ(r->Get("stand/"), r->Get("stand"));  // no trailing empty piece
-  EXPECT_EQ(r->Get("move//x")->AsInt(), 6);       // an empty piece names the child without name
-  EXPECT_EQ(r->Get(".."), nullptr);               // above the .img root
+  EXPECT_EQ(r->Get("move//x")->AsInt(), 6);      // an empty piece names the child without name
+  EXPECT_EQ(r->Get(".."), nullptr);              // above the .img root
   EXPECT_EQ(r->Get("stand/../.."), nullptr);
   EXPECT_EQ(r->Get("stand/2"), nullptr);
   EXPECT_EQ(r->Get("stand/0/delay/x"), nullptr);
 
   EXPECT_EQ(r->Get("stand/0/delay")->FindImgRoot(), r);  // two levels below the root
   EXPECT_EQ(stand0->FindImgRoot(), r);
-  EXPECT_EQ(r->Get("stand")->FindImgRoot(), nullptr);    // directly under the root
+  EXPECT_EQ(r->Get("stand")->FindImgRoot(), nullptr);  // directly under the root
   EXPECT_EQ(r->FindImgRoot(), nullptr);
 }
 
@@ -416,8 +438,17 @@ TEST_F(ImgFixture, ValuesWithDefaults) {
     const char* path;
     std::int32_t expected;
   };
-  for (const IntCase& c : {IntCase{"i", 5}, {"twelve", 12}, {"abc", 0}, {"minus", -7}, {"half", 2}, {"s", -3},
-                           {"list", 0}, {"missing", 0}, {"big", 2147483647}, {"l", 2147483647}, {"float", 0},
+  for (const IntCase& c : {IntCase{"i", 5},
+                           {"twelve", 12},
+                           {"abc", 0},
+                           {"minus", -7},
+                           {"half", 2},
+                           {"s", -3},
+                           {"list", 0},
+                           {"missing", 0},
+                           {"big", 2147483647},
+                           {"l", 2147483647},
+                           {"float", 0},
                            {"u", 0}})
     EXPECT_EQ(r->Get(c.path, 0), c.expected) << c.path;
   EXPECT_EQ(r->Get("abc", -1), -1);
@@ -475,18 +506,18 @@ TEST_F(ImgFixture, Get2FollowsLinks) {
   };
   const Case cases[] = {
       {"plain", r->Get("plain")},
-      {"stand/0", stand0},                  // a canvas without links is itself
-      {"stand/1", stand0},                  // _inlink from the .img root
-      {"stand/2", npcA},                    // _outlink into another archive
-      {"stand/3", npcA},                    // source
-      {"stand/4", fallback},                // _inlink to a missing node
-      {"top", fallback},                    // _inlink with no .img ancestor
-      {"stand/5", stand0},                  // UOL to a sibling
-      {"stand/6", stand0},                  // UOL with ".." to a canvas with _inlink
-      {"stand/7", stand0},                  // UOL to a UOL: one more step
+      {"stand/0", stand0},                                    // a canvas without links is itself
+      {"stand/1", stand0},                                    // _inlink from the .img root
+      {"stand/2", npcA},                                      // _outlink into another archive
+      {"stand/3", npcA},                                      // source
+      {"stand/4", fallback},                                  // _inlink to a missing node
+      {"top", fallback},                                      // _inlink with no .img ancestor
+      {"stand/5", stand0},                                    // UOL to a sibling
+      {"stand/6", stand0},                                    // UOL with ".." to a canvas with _inlink
+      {"stand/7", stand0},                                    // UOL to a UOL: one more step
       {"stand/8", RootOf("Mob", "200.img")->Get("stand/0")},  // a path above the .img, read from the archive
-      {"stand/9", fallback},                // UOL whose target is missing everywhere
-      {"stand/10", nullptr},                // UOL to a canvas whose _inlink is missing
+      {"stand/9", fallback},                                  // UOL whose target is missing everywhere
+      {"stand/10", nullptr},                                  // UOL to a canvas whose _inlink is missing
       {"missing", fallback},
       {"stand/0/delay/x", fallback},
   };
@@ -539,12 +570,10 @@ TEST_F(ImgFixture, Get2OutlinksOfMap2MobAndSkillArchivesPickTheirArchive) {
     Open(name + ".xq", w);
   };
   archive("Map", {{"Back/x.img", 10}, {"Obj/x.img", 11}});
-  archive("Map2", {{"Back/x.img", 20}, {"Obj/x.img", 21}},
-          {{"back", "Map/Back/x.img/v"}, {"obj", "Map/Obj/x.img/v"}});
+  archive("Map2", {{"Back/x.img", 20}, {"Obj/x.img", 21}}, {{"back", "Map/Back/x.img/v"}, {"obj", "Map/Obj/x.img/v"}});
   // The mob ids: 1 only in Mob, 2 only in Mob001, 3 only in Mob2, 4 in Mob and Mob2, 5 nowhere.
   archive("Mob", {{"1.img", 31}, {"4.img", 34}});
-  archive("Mob2", {{"3.img", 53}, {"4.img", 54}, {"1.img", 51}},
-          {{"one", "Mob/1.img/v"}, {"three", "Mob/3.img/v"}});
+  archive("Mob2", {{"3.img", 53}, {"4.img", 54}, {"1.img", 51}}, {{"one", "Mob/1.img/v"}, {"three", "Mob/3.img/v"}});
   archive("Mob001", {{"2.img", 42}},
           {{"one", "Mob/1.img/v"},
            {"two", "Mob/2.img/v"},
@@ -560,18 +589,18 @@ TEST_F(ImgFixture, Get2OutlinksOfMap2MobAndSkillArchivesPickTheirArchive) {
     int value;  // the value of the node reached; 0: none
   };
   const Case cases[] = {
-      {"Map2", "back", 20},          // "Map" becomes "Map2", whatever the folder
+      {"Map2", "back", 20},  // "Map" becomes "Map2", whatever the folder
       {"Map2", "obj", 21},
-      {"Mob2", "one", 51},           // "Mob" becomes "Mob2", even when Mob holds the image
+      {"Mob2", "one", 51},  // "Mob" becomes "Mob2", even when Mob holds the image
       {"Mob2", "three", 53},
-      {"Mob001", "one", 31},         // Mob first,
-      {"Mob001", "two", 42},         // then Mob001,
-      {"Mob001", "three", 53},       // then Mob2;
-      {"Mob001", "four", 34},        // Mob wins over Mob2
-      {"Mob001", "five", 0},         // none of them: the link as it stands, which finds nothing
-      {"Skill001", "inSkill", 60},   // the image exists in Skill: as it stands
+      {"Mob001", "one", 31},           // Mob first,
+      {"Mob001", "two", 42},           // then Mob001,
+      {"Mob001", "three", 53},         // then Mob2;
+      {"Mob001", "four", 34},          // Mob wins over Mob2
+      {"Mob001", "five", 0},           // none of them: the link as it stands, which finds nothing
+      {"Skill001", "inSkill", 60},     // the image exists in Skill: as it stands
       {"Skill001", "inSkill001", 71},  // otherwise "Skill" becomes "Skill001",
-      {"Skill001", "lower", 72},     // letter case counting: "skill" stays
+      {"Skill001", "lower", 72},       // letter case counting: "skill" stays
   };
   for (const Case& c : cases) {
     const TXQIMGEntry* got = RootOf(c.archive, "links.img")->Get2(c.node);
@@ -597,8 +626,7 @@ TEST_F(ImgFixture, LinkCyclesEndAtTheFallback) {
   w.Root().AddFile("L.img", xqwrite::BuildImg(root));
   Open("Loop.xq", w);
   TXQIMGEntry* r = RootOf("Loop", "L.img");
-  for (const char* path : {"self", "ping", "pong", "a", "b", "s", "toA"})
-    EXPECT_EQ(r->Get2(path), fallback) << path;
+  for (const char* path : {"self", "ping", "pong", "a", "b", "s", "toA"}) EXPECT_EQ(r->Get2(path), fallback) << path;
   EXPECT_EQ(r->Get2("a"), fallback);  // the depth count is back at zero afterwards
 }
 

@@ -127,8 +127,11 @@ TEST(XQReader, CompressedNumbers) {
     std::int64_t value;
     std::int64_t consumed;
   };
-  const Case ints[] = {{{0x7F}, 127, 1}, {{0x81}, -127, 1}, {{0x00}, 0, 1},
-                       {{0x80, 0x01, 0, 0, 0}, 1, 5}, {{0x80, 0, 0, 0, 0x80}, INT32_MIN, 5}};
+  const Case ints[] = {{{0x7F}, 127, 1},
+                       {{0x81}, -127, 1},
+                       {{0x00}, 0, 1},
+                       {{0x80, 0x01, 0, 0, 0}, 1, 5},
+                       {{0x80, 0, 0, 0, 0x80}, INT32_MIN, 5}};
   for (const Case& c : ints) {
     TXQReader r = Over(c.bytes);
     EXPECT_EQ(r.ReadValue(), c.value);

@@ -42,12 +42,12 @@ xqwrite::ArchiveWriter MobWriter() {
   xqwrite::ImgNode mob;
   auto& stand = mob.Property("stand");
   stand.Canvas("0", 2, 2, 2, Solid(kRed)).Vector("origin", 1, 2);
-  stand.Uol("1", "0");                                                   // a sibling
+  stand.Uol("1", "0");                                                     // a sibling
   stand.Canvas("2", 2, 2, 2, Solid(kGreen)).String("_inlink", "stand/0");  // same .img
   stand.Canvas("3", 2, 2, 2, Solid(kGreen)).String("_outlink", "Mob.xq/100200.img/fly/0");
   stand.Uol("4", "missing");
   stand.Canvas("5", 2, 2, 2, Solid(kGreen)).String("_outlink", "Mob.xq/404.img/fly/0");
-  stand.Uol("6", "../info");  // steps above the link's parent first
+  stand.Uol("6", "../info");   // steps above the link's parent first
   stand.Uol("7", "../hit/0");  // a canvas outside the dumped subtree, reached twice
   stand.Uol("8", "../hit/0");
   stand.Uol("9", "9b");  // a cycle of two links
@@ -81,19 +81,32 @@ TEST_F(XqUtilsTest, ArchiveTableRoutesEveryName) {
     const char* archive;  // bare name, or null for none
   };
   const std::vector<Row> rows = {
-      {"UI.xq/Basic.img/x", "UI"},          {"Map.xq/Obj/a.img/b", "Map"},
-      {"Map/MapHelper.img/portal", "Map"},  {"Map2.xq/x.img", "Map2"},
-      {"Map001.xq/Back/a.img", "Map001"},   {"Map002.xq/a.img", "Map002"},
-      {"Base.xq/a.img", "Map"},             {"Reactor.xq/1.img", "Reactor"},
-      {"Effect/a.img", "Effect"},           {"Character.xq/00002000.img", "Character"},
-      {"Skill.xq/100.img", "Skill"},        {"Skill001.xq/100.img", "Skill001"},
-      {"Sound.xq/Game.img", "Sound"},       {"Sound2.xq/Game.img", "Sound"},
-      {"Morph/1.img", "Morph"},             {"Mob2.xq/1.img", "Mob2"},
-      {"Mob001.xq/1.img", "Mob001"},        {"Mob.xq/1.img", "Mob"},
-      {"Mob/1.img", "Mob"},                 {"Npc.xq/1.img", "Npc"},
-      {"Item.xq/Consume/0200.img", "Item"}, {"Etc.xq/a.img", "Etc"},
-      {"String/Eqp.img", "String"},         {"Quest.xq/a.img", nullptr},
-      {"", nullptr},                        {"M", nullptr},
+      {"UI.xq/Basic.img/x", "UI"},
+      {"Map.xq/Obj/a.img/b", "Map"},
+      {"Map/MapHelper.img/portal", "Map"},
+      {"Map2.xq/x.img", "Map2"},
+      {"Map001.xq/Back/a.img", "Map001"},
+      {"Map002.xq/a.img", "Map002"},
+      {"Base.xq/a.img", "Map"},
+      {"Reactor.xq/1.img", "Reactor"},
+      {"Effect/a.img", "Effect"},
+      {"Character.xq/00002000.img", "Character"},
+      {"Skill.xq/100.img", "Skill"},
+      {"Skill001.xq/100.img", "Skill001"},
+      {"Sound.xq/Game.img", "Sound"},
+      {"Sound2.xq/Game.img", "Sound"},
+      {"Morph/1.img", "Morph"},
+      {"Mob2.xq/1.img", "Mob2"},
+      {"Mob001.xq/1.img", "Mob001"},
+      {"Mob.xq/1.img", "Mob"},
+      {"Mob/1.img", "Mob"},
+      {"Npc.xq/1.img", "Npc"},
+      {"Item.xq/Consume/0200.img", "Item"},
+      {"Etc.xq/a.img", "Etc"},
+      {"String/Eqp.img", "String"},
+      {"Quest.xq/a.img", nullptr},
+      {"", nullptr},
+      {"M", nullptr},
   };
   for (const Row& row : rows) {
     TXQArchive* expected = nullptr;
@@ -129,7 +142,7 @@ TEST_F(XqUtilsTest, PathsResolveWithFileAndBareNames) {
   EXPECT_TRUE(HasImgEntry("Mob.xq/100100.img/info/speed"));
   EXPECT_FALSE(HasImgEntry("Mob.xq/100100.img/info/nothing"));
   EXPECT_FALSE(HasImgEntry("Mob.xq/404.img/info/speed"));
-  EXPECT_EQ(GetImgEntry("Mob.xq/100100.img", false), nullptr);  // no "/" after the .img name
+  EXPECT_EQ(GetImgEntry("Mob.xq/100100.img", false), nullptr);          // no "/" after the .img name
   EXPECT_EQ(GetImgEntry("Npc.xq/100100.img/stand/0", false), nullptr);  // archive not open
   EXPECT_EQ(GetImgFileByPath("Quest.xq/100100.img/"), nullptr);
 

@@ -177,10 +177,10 @@ TEST_F(EditBoxTest, APressPutsTheCaretAfterTheCharacterDrawnUnderIt) {
     int x;
     int caret;
   };
-  const Case cases[] = {{static_cast<int>(charC) + 3, 3},   // on "c"
-                        {static_cast<int>(charC) + 7, 3},   // on its right edge
-                        {static_cast<int>(charC) - 14, 0},  // on the text's left edge
-                        {static_cast<int>(charC) + 76, 6}}; // right of the text
+  const Case cases[] = {{static_cast<int>(charC) + 3, 3},    // on "c"
+                        {static_cast<int>(charC) + 7, 3},    // on its right edge
+                        {static_cast<int>(charC) - 14, 0},   // on the text's left edge
+                        {static_cast<int>(charC) + 76, 6}};  // right of the text
   for (const Case& c : cases) {
     Host.Press(c.x, 120);
     Host.Release(c.x, 120);

@@ -50,10 +50,10 @@ TEST_F(EngineTest, MousePositionsAreScaledFromTheClientToTheDisplay) {
     int clientW, clientH, x, y, wantX, wantY;
   };
   const Case cases[] = {
-      {800, 600, 400, 300, 512, 384},    // smaller client
-      {1024, 768, 400, 300, 400, 300},   // client equals the display
-      {2048, 1536, 101, 51, 50, 25},     // larger client, truncated
-      {0, 0, 400, 300, 400, 300},        // no client area: left as it is
+      {800, 600, 400, 300, 512, 384},   // smaller client
+      {1024, 768, 400, 300, 400, 300},  // client equals the display
+      {2048, 1536, 101, 51, 50, 25},    // larger client, truncated
+      {0, 0, 400, 300, 400, 300},       // no client area: left as it is
   };
   for (const Case& c : cases) {
     Engine->Clear();
@@ -335,8 +335,8 @@ TEST_F(EngineTest, ButtonStatePrecedenceIsDisabledPressedHoverNormal) {
     std::uint32_t want;
   };
   const Case cases[] = {
-      {true, false, false, true, 10},  {true, false, true, true, 20},  {true, true, true, true, 30},
-      {false, true, true, true, 40},   {false, false, false, false, 0}, {true, true, false, true, 30},
+      {true, false, false, true, 10}, {true, false, true, true, 20},   {true, true, true, true, 30},
+      {false, true, true, true, 40},  {false, false, false, false, 0}, {true, true, false, true, 30},
   };
   for (const Case& c : cases) {
     auto* b = NewControl<TAButton>(form);

@@ -16,7 +16,7 @@ namespace guitest {
 struct TDrawCall {
   std::string Kind;  // "draw", "scale", "stretch", "fill", "frame", "line", "quad", "text", "clip"
   TTexture Texture;
-  gfx::RectF Rect;   // position (and size where the call has one)
+  gfx::RectF Rect;  // position (and size where the call has one)
   gfx::Color4 Colors{};
   std::string Text;
   gfx::BlendCode Blend = 0;
@@ -33,7 +33,9 @@ public:
 
   std::vector<TDrawCall> Of(const std::string& Kind) const;
 
-  void Draw(TTexture T, float X, float Y, gfx::BlendCode B) override { Calls.push_back({"draw", T, {X, Y, 0, 0}, {}, "", B}); }
+  void Draw(TTexture T, float X, float Y, gfx::BlendCode B) override {
+    Calls.push_back({"draw", T, {X, Y, 0, 0}, {}, "", B});
+  }
   void DrawScale(TTexture T, float X, float Y, float SX, float SY, gfx::BlendCode B) override;
   void DrawStretchRegion(TTexture T, const gfx::RectI&, const gfx::RectF& D, const gfx::Color4& C,
                          gfx::BlendCode B) override {

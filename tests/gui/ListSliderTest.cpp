@@ -198,7 +198,9 @@ TEST_F(ListSliderTest, DropPanelsMoveAndExchangeItems) {
   EXPECT_EQ(a->Width(), 2 * 32 + 3);
   a->GetItem(0)->ID = 7;
   b->GetItem(1)->ID = 9;
-  const auto cellCentre = [](TADropPanel* p, int c) { return TPointI{p->ClientLeft() + 1 + c * 33 + 16, p->ClientTop() + 17}; };
+  const auto cellCentre = [](TADropPanel* p, int c) {
+    return TPointI{p->ClientLeft() + 1 + c * 33 + 16, p->ClientTop() + 17};
+  };
   // a[0] onto the empty b[0]: moved.
   TPointI from = cellCentre(a, 0), to = cellCentre(b, 0);
   Host.Press(from.X, from.Y);

@@ -52,8 +52,9 @@ std::vector<std::string> UpwardIncludes(const fs::path& Root) {
         if (target.begin()->string() == "." || target.begin()->string() == "..")
           target = (file.parent_path() / target).lexically_normal();
         const auto rank = LayerOf(target);
-        if (rank && *rank > own) found.push_back(file.generic_string() + ":" + std::to_string(number) + " includes " +
-                                                  target.generic_string());
+        if (rank && *rank > own)
+          found.push_back(file.generic_string() + ":" + std::to_string(number) + " includes " +
+                          target.generic_string());
       }
     }
   }
@@ -79,20 +80,32 @@ TEST(LayerOrderTest, UpwardIncludesAreFoundAndDownwardOnesAllowed) {
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {"platform reaches core", "platform/gfx/A.cpp", "#include \"core/Global.h\"\n",
+      {"platform reaches core",
+       "platform/gfx/A.cpp",
+       "#include \"core/Global.h\"\n",
        {"platform/gfx/A.cpp:1 includes core/Global.h"}},
-      {"core reaches world", "core/A.h", "#pragma once\n#include \"world/TolloMap.h\"\n",
+      {"core reaches world",
+       "core/A.h",
+       "#pragma once\n#include \"world/TolloMap.h\"\n",
        {"core/A.h:2 includes world/TolloMap.h"}},
       {"world reaches gui", "world/A.cpp", "  #  include <gui/Window.h>\n", {"world/A.cpp:1 includes gui/Window.h"}},
       {"gui reaches app", "gui/A.cpp", "#include \"app/MainForm.h\"\n", {"gui/A.cpp:1 includes app/MainForm.h"}},
-      {"core reaches app and gui", "core/B.cpp", "#include \"gui/W.h\"\n#include <vector>\n#include \"app/M.h\"\n",
+      {"core reaches app and gui",
+       "core/B.cpp",
+       "#include \"gui/W.h\"\n#include <vector>\n#include \"app/M.h\"\n",
        {"core/B.cpp:1 includes gui/W.h", "core/B.cpp:3 includes app/M.h"}},
-      {"relative step into a higher layer", "core/sub/C.cpp", "#include \"../../world/Mob2.h\"\n",
+      {"relative step into a higher layer",
+       "core/sub/C.cpp",
+       "#include \"../../world/Mob2.h\"\n",
        {"core/sub/C.cpp:1 includes world/Mob2.h"}},
-      {"world reaches the bottom directly", "world/B.cpp", "#include \"platform/gfx/Canvas.h\"\n#include \"core/Global.h\"\n",
+      {"world reaches the bottom directly",
+       "world/B.cpp",
+       "#include \"platform/gfx/Canvas.h\"\n#include \"core/Global.h\"\n",
        {}},
-      {"app reaches every layer", "app/A.cpp",
-       "#include \"gui/W.h\"\n#include \"world/TolloMap.h\"\n#include \"platform/Error.h\"\n#include <QWidget>\n", {}},
+      {"app reaches every layer",
+       "app/A.cpp",
+       "#include \"gui/W.h\"\n#include \"world/TolloMap.h\"\n#include \"platform/Error.h\"\n#include <QWidget>\n",
+       {}},
       {"own layer and system headers", "gui/B.h", "#pragma once\n#include \"gui/W.h\"\n#include <string>\n", {}},
       {"a mention outside an include", "core/D.cpp", "// see app/MainForm.h\nconst char* p = \"world/x\";\n", {}},
       {"outside the order", "tools/T.cpp", "#include \"app/MainForm.h\"\n", {}},

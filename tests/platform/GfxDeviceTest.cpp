@@ -22,12 +22,11 @@ namespace {
 
 
 ::testing::AssertionResult Near(QRgb actual, QRgb expected, int tolerance) {
-  const int d[4] = {qRed(actual) - qRed(expected), qGreen(actual) - qGreen(expected),
-                    qBlue(actual) - qBlue(expected), qAlpha(actual) - qAlpha(expected)};
+  const int d[4] = {qRed(actual) - qRed(expected), qGreen(actual) - qGreen(expected), qBlue(actual) - qBlue(expected),
+                    qAlpha(actual) - qAlpha(expected)};
   for (int v : d) {
     if (std::abs(v) > tolerance) {
-      return ::testing::AssertionFailure()
-             << "got " << std::hex << actual << " expected " << expected;
+      return ::testing::AssertionFailure() << "got " << std::hex << actual << " expected " << expected;
     }
   }
   return ::testing::AssertionSuccess();
@@ -129,23 +128,22 @@ TEST_F(GfxTest, BadSizesAndNullOrDeadHandlesAreRefusedSafely) {
   }
   // Neither draws anything.
   const QImage frame = Frame([&] {
-    canvas_->DrawTexturedQuad(gfx::Texture{}, gfx::RectQuad(0, 0, 64, 64),
-                              gfx::Canvas::WholeTexture(), gfx::kWhite4, gfx::kBlendNormal);
-    canvas_->DrawTexturedQuad(dead, gfx::RectQuad(0, 0, 64, 64), gfx::Canvas::WholeTexture(),
-                              gfx::kWhite4, gfx::kBlendNormal);
+    canvas_->DrawTexturedQuad(gfx::Texture{}, gfx::RectQuad(0, 0, 64, 64), gfx::Canvas::WholeTexture(), gfx::kWhite4,
+                              gfx::kBlendNormal);
+    canvas_->DrawTexturedQuad(dead, gfx::RectQuad(0, 0, 64, 64), gfx::Canvas::WholeTexture(), gfx::kWhite4,
+                              gfx::kBlendNormal);
   });
   EXPECT_EQ(frame.pixel(32, 32), qRgba(100, 100, 100, 255));
 }
 
 TEST_F(GfxTest, TexturedQuadShowsTheTextureAtItsPlaceAndStretched) {
-  const QRgb colours[2][2] = {{qRgb(255, 0, 0), qRgb(0, 255, 0)},
-                              {qRgb(0, 0, 255), qRgb(255, 255, 0)}};
+  const QRgb colours[2][2] = {{qRgb(255, 0, 0), qRgb(0, 255, 0)}, {qRgb(0, 0, 255), qRgb(255, 255, 0)}};
   gfx::Texture t = MakeTexture(2, 2, [&](int x, int y) { return colours[y][x]; });
   const QImage frame = Frame([&] {
-    canvas_->DrawTexturedQuad(t, gfx::RectQuad(10, 10, 2, 2), gfx::Canvas::WholeTexture(),
-                              gfx::kWhite4, gfx::kBlendNormal);
-    canvas_->DrawTexturedQuad(t, gfx::RectQuad(30, 30, 20, 20), gfx::Canvas::WholeTexture(),
-                              gfx::kWhite4, gfx::kBlendNormal);
+    canvas_->DrawTexturedQuad(t, gfx::RectQuad(10, 10, 2, 2), gfx::Canvas::WholeTexture(), gfx::kWhite4,
+                              gfx::kBlendNormal);
+    canvas_->DrawTexturedQuad(t, gfx::RectQuad(30, 30, 20, 20), gfx::Canvas::WholeTexture(), gfx::kWhite4,
+                              gfx::kBlendNormal);
   });
   for (int y = 0; y < 2; ++y) {
     for (int x = 0; x < 2; ++x) {
@@ -161,14 +159,14 @@ TEST_F(GfxTest, TexturedQuadShowsTheTextureAtItsPlaceAndStretched) {
 TEST_F(GfxTest, VertexColoursModulateTheTexture) {
   gfx::Texture t = MakeTexture(4, 4, [](int, int) { return qRgb(200, 100, 50); });
   const QImage frame = Frame([&] {
-    canvas_->DrawTexturedQuad(t, gfx::RectQuad(0, 0, 4, 4), gfx::Canvas::WholeTexture(),
-                              gfx::SameColor4(0xFF808080), gfx::kBlendNormal);
+    canvas_->DrawTexturedQuad(t, gfx::RectQuad(0, 0, 4, 4), gfx::Canvas::WholeTexture(), gfx::SameColor4(0xFF808080),
+                              gfx::kBlendNormal);
     // Transparent vertex colour: the texture vanishes.
-    canvas_->DrawTexturedQuad(t, gfx::RectQuad(8, 0, 4, 4), gfx::Canvas::WholeTexture(),
-                              gfx::SameColor4(0x00FFFFFF), gfx::kBlendNormal);
+    canvas_->DrawTexturedQuad(t, gfx::RectQuad(8, 0, 4, 4), gfx::Canvas::WholeTexture(), gfx::SameColor4(0x00FFFFFF),
+                              gfx::kBlendNormal);
     // Red-only tint.
-    canvas_->DrawTexturedQuad(t, gfx::RectQuad(16, 0, 4, 4), gfx::Canvas::WholeTexture(),
-                              gfx::SameColor4(0xFF0000FF), gfx::kBlendNormal);
+    canvas_->DrawTexturedQuad(t, gfx::RectQuad(16, 0, 4, 4), gfx::Canvas::WholeTexture(), gfx::SameColor4(0xFF0000FF),
+                              gfx::kBlendNormal);
   });
   EXPECT_TRUE(Near(frame.pixel(1, 1), qRgb(100, 50, 25), 1));
   EXPECT_EQ(frame.pixel(9, 1), qRgb(100, 100, 100));
@@ -184,18 +182,17 @@ struct BlendCase {
 TEST_F(GfxTest, BlendCodesCombineWithTheTargetAsDocumented) {
   // Over opaque grey 100.
   const BlendCase cases[] = {
-      {gfx::kBlendNormal, 0x80FF0000, qRgb(50, 50, 178)},      // half blue over grey
-      {gfx::kBlendNormal, 0xFF0000FF, qRgb(255, 0, 0)},        // opaque red replaces
-      {gfx::kBlendAdd, 0x80000080, qRgb(164, 100, 100)},       // + red 128 x alpha 0.5
+      {gfx::kBlendNormal, 0x80FF0000, qRgb(50, 50, 178)},  // half blue over grey
+      {gfx::kBlendNormal, 0xFF0000FF, qRgb(255, 0, 0)},    // opaque red replaces
+      {gfx::kBlendAdd, 0x80000080, qRgb(164, 100, 100)},   // + red 128 x alpha 0.5
       {gfx::kBlendAddBright, 0x80000080, qRgb(164, 100, 100)},
       {gfx::kBlendAddBright, 0xFFFFFFFF, qRgb(255, 255, 255)},  // saturates
-      {gfx::kBlendMultiply, 0xFF00FF80, qRgb(50, 100, 0)},     // grey x (128, 255, 0)
-      {gfx::kBlendMultiply, 0x00000000, qRgb(100, 100, 100)},  // transparent leaves it
+      {gfx::kBlendMultiply, 0xFF00FF80, qRgb(50, 100, 0)},      // grey x (128, 255, 0)
+      {gfx::kBlendMultiply, 0x00000000, qRgb(100, 100, 100)},   // transparent leaves it
   };
   for (const BlendCase& c : cases) {
     const QImage frame = Frame([&] { canvas_->FillRect({0, 0, 8, 8}, c.color, c.code); });
-    EXPECT_TRUE(Near(frame.pixel(4, 4), c.expected, 2))
-        << "blend " << int(c.code) << " colour " << std::hex << c.color;
+    EXPECT_TRUE(Near(frame.pixel(4, 4), c.expected, 2)) << "blend " << int(c.code) << " colour " << std::hex << c.color;
   }
 }
 
@@ -266,8 +263,8 @@ TEST_F(GfxTest, RenderTargetsComeOutUprightAndRestoreTheFrame) {
     gfx::EndRenderToTexture();
     // Back on the frame with its own viewport: a draw beyond the texture's size still lands.
     canvas_->FillRect({56, 56, 4, 4}, 0xFFFF0000);
-    canvas_->DrawTexturedQuad(target, gfx::RectQuad(0, 0, 8, 8), gfx::Canvas::WholeTexture(),
-                              gfx::kWhite4, gfx::kBlendNormal);
+    canvas_->DrawTexturedQuad(target, gfx::RectQuad(0, 0, 8, 8), gfx::Canvas::WholeTexture(), gfx::kWhite4,
+                              gfx::kBlendNormal);
   });
   const QImage read = gfx::ReadTexture(target);
   EXPECT_EQ(read.pixel(3, 0), qRgb(255, 0, 0));
@@ -290,12 +287,12 @@ TEST_F(GfxTest, RenderTargetsComeOutUprightAndRestoreTheFrame) {
 TEST_F(GfxTest, QueuedDrawsLandBeforeTheirTextureIsDestroyedOrChanged) {
   gfx::Texture t = MakeTexture(4, 4, [](int, int) { return qRgb(0, 0, 255); });
   const QImage frame = Frame([&] {
-    canvas_->DrawTexturedQuad(t, gfx::RectQuad(0, 0, 4, 4), gfx::Canvas::WholeTexture(),
-                              gfx::kWhite4, gfx::kBlendNormal);
+    canvas_->DrawTexturedQuad(t, gfx::RectQuad(0, 0, 4, 4), gfx::Canvas::WholeTexture(), gfx::kWhite4,
+                              gfx::kBlendNormal);
     const std::vector<std::uint32_t> red(16, 0xFFFF0000);
     gfx::UpdateTexture(t, red.data(), 16);
-    canvas_->DrawTexturedQuad(t, gfx::RectQuad(8, 0, 4, 4), gfx::Canvas::WholeTexture(),
-                              gfx::kWhite4, gfx::kBlendNormal);
+    canvas_->DrawTexturedQuad(t, gfx::RectQuad(8, 0, 4, 4), gfx::Canvas::WholeTexture(), gfx::kWhite4,
+                              gfx::kBlendNormal);
     gfx::DestroyTexture(t);
   });
   EXPECT_EQ(frame.pixel(1, 1), qRgb(0, 0, 255));
@@ -305,10 +302,10 @@ TEST_F(GfxTest, QueuedDrawsLandBeforeTheirTextureIsDestroyedOrChanged) {
 TEST_F(GfxTest, RegionCoordinatesAndMirroring) {
   gfx::Texture t = MakeTexture(8, 4, [](int x, int y) { return qRgb(x * 30, y * 60, 0); });
   const QImage frame = Frame([&] {
-    canvas_->DrawTexturedRegion(t, gfx::RectQuad(0, 0, 3, 2), gfx::RectI{2, 1, 5, 3}, false,
-                                gfx::kWhite4, gfx::kBlendNormal);
-    canvas_->DrawTexturedRegion(t, gfx::RectQuad(10, 0, 3, 2), gfx::RectI{2, 1, 5, 3}, true,
-                                gfx::kWhite4, gfx::kBlendNormal);
+    canvas_->DrawTexturedRegion(t, gfx::RectQuad(0, 0, 3, 2), gfx::RectI{2, 1, 5, 3}, false, gfx::kWhite4,
+                                gfx::kBlendNormal);
+    canvas_->DrawTexturedRegion(t, gfx::RectQuad(10, 0, 3, 2), gfx::RectI{2, 1, 5, 3}, true, gfx::kWhite4,
+                                gfx::kBlendNormal);
   });
   EXPECT_EQ(frame.pixel(0, 0), qRgb(60, 60, 0));
   EXPECT_EQ(frame.pixel(2, 1), qRgb(120, 120, 0));
@@ -373,8 +370,8 @@ TEST_F(GfxTest, WindowDeviceDrawsUprightIntoItsFramebuffer) {
   canvas.SetClip(gfx::RectF{20, 16, 4, 4});
   canvas.FillRect({0, 0, 32, 24}, 0xFF00FF00);
   canvas.ResetState();
-  canvas.DrawTexturedQuad(shared, gfx::RectQuad(10, 0, 2, 2), gfx::Canvas::WholeTexture(),
-                          gfx::kWhite4, gfx::kBlendNormal);
+  canvas.DrawTexturedQuad(shared, gfx::RectQuad(10, 0, 2, 2), gfx::Canvas::WholeTexture(), gfx::kWhite4,
+                          gfx::kBlendNormal);
   canvas.End();
   window->EndFrame();
   EXPECT_EQ(presented, 1);

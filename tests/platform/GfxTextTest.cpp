@@ -106,18 +106,14 @@ TEST_F(GfxTextTest, ColourPairRunsFromTopToBottomAndOpacityScalesIt) {
 TEST_F(GfxTextTest, AlignedDrawPlacesTheTextInsideTheBox) {
   const gfx::RectF box{0, 0, 128, 64};
   const gfx::SizeF size = text_->Extent("Ok");
-  const QImage right = Frame([&] {
-    text_->DrawAligned("Ok", box, gfx::HAlign::Right, gfx::VAlign::Bottom,
-                       gfx::SameColors(0xFFFFFFFF));
-  });
+  const QImage right = Frame(
+      [&] { text_->DrawAligned("Ok", box, gfx::HAlign::Right, gfx::VAlign::Bottom, gfx::SameColors(0xFFFFFFFF)); });
   const QRect ink = Ink(right);
   ASSERT_FALSE(ink.isEmpty());
   EXPECT_GE(ink.left(), static_cast<int>(128 - size.width) - 2);
   EXPECT_GE(ink.top(), static_cast<int>(64 - size.height) - 1);
-  const QImage centred = Frame([&] {
-    text_->DrawAligned("Ok", box, gfx::HAlign::Center, gfx::VAlign::Middle,
-                       gfx::SameColors(0xFFFFFFFF));
-  });
+  const QImage centred = Frame(
+      [&] { text_->DrawAligned("Ok", box, gfx::HAlign::Center, gfx::VAlign::Middle, gfx::SameColors(0xFFFFFFFF)); });
   const QRect middle = Ink(centred);
   ASSERT_FALSE(middle.isEmpty());
   EXPECT_NEAR(middle.center().x(), 64, size.width / 2);

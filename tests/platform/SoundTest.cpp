@@ -139,8 +139,10 @@ TEST_F(SoundTest, WithoutAnAudioDeviceEverythingIsSilent) {
   const std::string previous = saved ? saved : "";
   setenv("SDL_AUDIODRIVER", "no-such-audio-driver", 1);
   const bool opened = OpenSoundOutput();
-  if (saved) setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
-  else unsetenv("SDL_AUDIODRIVER");
+  if (saved)
+    setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
   ASSERT_FALSE(opened);
   EXPECT_FALSE(SoundOutputOpen());
 
@@ -177,8 +179,10 @@ TEST_F(SoundTest, OutputCarriesTheMixedSamples) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", path, 1);
   const bool opened = OpenSoundOutput();
-  if (saved) setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
-  else unsetenv("SDL_AUDIODRIVER");
+  if (saved)
+    setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
   if (!opened) {
     std::remove(path);
     GTEST_SKIP() << "SDL has no disk audio driver";

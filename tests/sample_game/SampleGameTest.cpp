@@ -196,7 +196,8 @@ TEST_P(SampleMapTest, MapHoldsWhatTheSceneReads) {
   EXPECT_EQ(music->DataType(), tdtSound);
 
   // Bounds and the mini map.
-  for (const char* vr : {"VRLeft", "VRTop", "VRRight", "VRBottom"}) EXPECT_EQ(Node(map + "/info/" + vr)->DataType(), tdtInt);
+  for (const char* vr : {"VRLeft", "VRTop", "VRRight", "VRBottom"})
+    EXPECT_EQ(Node(map + "/info/" + vr)->DataType(), tdtInt);
   const int left = Node(map + "/info/VRLeft")->AsInt(), right = Node(map + "/info/VRRight")->AsInt();
   const int top = Node(map + "/info/VRTop")->AsInt(), bottom = Node(map + "/info/VRBottom")->AsInt();
   EXPECT_EQ(Node(map + "/miniMap/canvas")->DataType(), tdtCanvas);
@@ -267,8 +268,8 @@ TEST_P(SampleMapTest, MapHoldsWhatTheSceneReads) {
   int animated = 0;
   for (int l = 0; l < 8; ++l)
     for (const auto& o : Node(map + "/" + std::to_string(l) + "/obj")->Children()) {
-      const std::string path = "Map/Obj/" + o->Get("oS", "") + ".img/" + o->Get("l0", "") + "/" + o->Get("l1", "") + "/" +
-                               o->Get("l2", "");
+      const std::string path =
+          "Map/Obj/" + o->Get("oS", "") + ".img/" + o->Get("l0", "") + "/" + o->Get("l1", "") + "/" + o->Get("l2", "");
       ASSERT_NE(GetImgEntry(path + "/0", true), nullptr) << path;
       if (Node(path + "/1") || Node(path + "/0/moveType") || o->Get("flow", 0) != 0) ++animated;
     }
@@ -320,7 +321,9 @@ INSTANTIATE_TEST_SUITE_P(Maps, SampleMapTest,
                          ::testing::Values(MapCase{"100000000", "Meadow Field", "Bgm00/Meadow"},
                                            MapCase{"100000100", "Brackenmoor Town", "Bgm00/Town"},
                                            MapCase{"200000000", "Lantern Hollow", "Bgm01/Hollow"}),
-                         [](const ::testing::TestParamInfo<MapCase>& info) { return std::string("Map") + info.param.id; });
+                         [](const ::testing::TestParamInfo<MapCase>& info) {
+                           return std::string("Map") + info.param.id;
+                         });
 
 TEST_F(SampleGameTest, FieldHasSlopesPlatformsLadderAndRope) {
   const std::string field = "Map/Map/Map1/100000000.img";
@@ -384,7 +387,8 @@ TEST_F(SampleGameTest, CharacterEffectsAndItemsAreWhereTheReadersLook) {
   }
   for (int i = 0; i < 4; ++i)
     for (int f = 0; f < 4; ++f)
-      EXPECT_NE(Node("Item/Special/0900.img/0" + std::to_string(9000000 + i) + "/iconRaw/" + std::to_string(f)), nullptr);
+      EXPECT_NE(Node("Item/Special/0900.img/0" + std::to_string(9000000 + i) + "/iconRaw/" + std::to_string(f)),
+                nullptr);
   for (const char* slice : {"nw", "n", "ne", "w", "c", "e", "sw", "s", "se", "arrow"})
     EXPECT_NE(Node(std::string("UI/ChatBalloon.img/0/") + slice), nullptr) << slice;
   EXPECT_NE(Node("Morph/1000.img/walk/0"), nullptr);

@@ -30,9 +30,7 @@ AlphaCount CountAlpha(const QImage& image) {
   return count;
 }
 
-bool Opaque(const QImage& image, QPoint at) {
-  return image.rect().contains(at) && qAlpha(image.pixel(at)) > 128;
-}
+bool Opaque(const QImage& image, QPoint at) { return image.rect().contains(at) && qAlpha(image.pixel(at)) > 128; }
 
 // Number of 8-connected groups of pixels with alpha above `threshold`.
 int Components(const QImage& image, int threshold = 40) {
@@ -127,16 +125,20 @@ TEST(SampleArt, EveryPictureHasContent) {
       EXPECT_LE(picture.image.height(), 600);
       const AlphaCount count = CountAlpha(picture.image);
       EXPECT_GT(count.opaque, 0);
-      if (c.expectTransparent) EXPECT_GT(count.transparent, 0);
-      else EXPECT_EQ(count.transparent, 0);
+      if (c.expectTransparent)
+        EXPECT_GT(count.transparent, 0);
+      else
+        EXPECT_EQ(count.transparent, 0);
     }
   }
 }
 
 TEST(SampleArt, AnimationsHaveDistinctFramesAndDelays) {
-  const std::vector<std::pair<const char*, Frames>> animations = {
-      {"flag", Flag(3)}, {"lantern", Lantern(3)}, {"water", Water(QSize(180, 40), 3)},
-      {"portal", PortalFrames(3)}, {"coin bag", CoinBagIcon(0)}};
+  const std::vector<std::pair<const char*, Frames>> animations = {{"flag", Flag(3)},
+                                                                  {"lantern", Lantern(3)},
+                                                                  {"water", Water(QSize(180, 40), 3)},
+                                                                  {"portal", PortalFrames(3)},
+                                                                  {"coin bag", CoinBagIcon(0)}};
   for (const auto& [name, frames] : animations) {
     SCOPED_TRACE(name);
     ASSERT_GE(frames.size(), 4u);
@@ -317,8 +319,7 @@ TEST(SampleArt, FacesAndHairHangOnTheBrow) {
   ASSERT_EQ(face.at("blink").size(), 3u);
   EXPECT_NE(face.at("blink")[0].parts.at("face").image, face.at("blink")[2].parts.at("face").image);
   const ItemActions hair = HairItem(DefaultLook());
-  for (const char* name : {"hair", "hairOverHead", "backHair"})
-    EXPECT_EQ(hair.at("stand1")[0].parts.at(name).z, name);
+  for (const char* name : {"hair", "hairOverHead", "backHair"}) EXPECT_EQ(hair.at("stand1")[0].parts.at(name).z, name);
   // On ladders the character is seen from behind: no fringe, and no sword.
   EXPECT_FALSE(hair.at("ladder")[0].parts.count("hairOverHead"));
   EXPECT_FALSE(WeaponItem(DefaultLook()).count("ladder"));
@@ -349,7 +350,8 @@ TEST(SampleArt, MobFramesCarryBoxesAndHead) {
     EXPECT_TRUE(Opaque(stand.image, stand.origin + QPoint(0, -8)));
   }
   const auto big = MobActions(MobKind::Snail, QColor(120, 180, 90), 2.0);
-  EXPECT_GT(big.at("stand")[0].image.width(), MobActions(MobKind::Snail, QColor(120, 180, 90)).at("stand")[0].image.width());
+  EXPECT_GT(big.at("stand")[0].image.width(),
+            MobActions(MobKind::Snail, QColor(120, 180, 90)).at("stand")[0].image.width());
 }
 
 TEST(SampleArt, DamageDigitSets) {

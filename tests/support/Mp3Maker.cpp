@@ -24,8 +24,8 @@ std::vector<std::uint8_t> MakeSineMp3(double Seconds, int SampleRate, double Fre
 
   // Worst case per the encoder's documentation: 1.25 * samples + 7200.
   std::vector<std::uint8_t> out(static_cast<std::size_t>(frames + frames / 4 + 7200 + 7200));
-  const int written = lame_encode_buffer(lame.get(), pcm.data(), pcm.data(), frames, out.data(),
-                                         static_cast<int>(out.size()));
+  const int written =
+      lame_encode_buffer(lame.get(), pcm.data(), pcm.data(), frames, out.data(), static_cast<int>(out.size()));
   if (written < 0) throw std::runtime_error("lame_encode_buffer failed");
   const int flushed = lame_encode_flush(lame.get(), out.data() + written, static_cast<int>(out.size()) - written);
   if (flushed < 0) throw std::runtime_error("lame_encode_flush failed");

@@ -27,7 +27,7 @@ constexpr const char* kMedal = "01142990";
 constexpr const char* kMedalWithoutSkin = "01142992";
 constexpr const char* kTitle = "03700990";
 constexpr const char* kLabelRing = "01112190";
-constexpr const char* kCashByAction = "05010990";  // default and walk1 frames
+constexpr const char* kCashByAction = "05010990";    // default and walk1 frames
 constexpr const char* kConsumeByLayer = "02022991";  // layer "0" only
 constexpr const char* kStarlitRing = "01112990";
 constexpr const char* kSetRing = "01114990";
@@ -149,7 +149,8 @@ TEST_F(AdornmentTest, TagPiecesGetSharpenedAlphaInTheirCachedTextures) {
   const QImage source = west->Canvas()->DumpPixels(ceNone, 0);
   bool soft = false;
   for (int y = 0; y < source.height(); ++y)
-    for (int x = 0; x < source.width(); ++x) soft |= qAlpha(source.pixel(x, y)) > 150 && qAlpha(source.pixel(x, y)) < 255;
+    for (int x = 0; x < source.width(); ++x)
+      soft |= qAlpha(source.pixel(x, y)) > 150 && qAlpha(source.pixel(x, y)) < 255;
   ASSERT_TRUE(soft) << "the sample skin should have soft edges";
   const QImage texture = gfx::ReadTexture(ImageTextures.at(west));
   for (int y = 0; y < texture.height(); ++y)
@@ -163,8 +164,8 @@ TEST(MedalTagLayoutTest, EastPieceStartsAfterTheCentrePieces) {
   // Listed centre widths, then widths the east piece is placed for by the covered length.
   const struct {
     int centreWidth, centreLength, adjust;
-  } rows[] = {{1, 57, 0}, {2, 110, 1}, {4, 57, 4}, {13, 57, 5}, {14, 57, 12}, {20, 57, 18},
-              {0, 57, 0}, {16, 57, 9}, {25, 60, 10}, {7, 60, 5}};
+  } rows[] = {{1, 57, 0},   {2, 110, 1}, {4, 57, 4},  {13, 57, 5},  {14, 57, 12},
+              {20, 57, 18}, {0, 57, 0},  {16, 57, 9}, {25, 60, 10}, {7, 60, 5}};
   for (const auto& row : rows)
     EXPECT_EQ(TMedalTag::EastAdjust(row.centreWidth, row.centreLength), row.adjust) << row.centreWidth;
 }

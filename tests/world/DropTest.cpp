@@ -43,8 +43,8 @@ TEST_F(DropTest, ADropLeapsLandsUprightBobsAndFades) {
   TMobDrop* drop = drops[0];
   ASSERT_NE(drop->ImageEntry, nullptr);
   EXPECT_EQ(drop->ImageEntry, ImageEntries.at("Item.xq/Consume/0200.img/02000003/info/iconRaw"));
-  EXPECT_EQ(drop->DrawMode(), 1);  // spinning
-  ASSERT_NE(LocalPlayer, nullptr);  // made by the load
+  EXPECT_EQ(drop->DrawMode(), 1);          // spinning
+  ASSERT_NE(LocalPlayer, nullptr);         // made by the load
   EXPECT_EQ(drop->Z(), LocalPlayer->Z());  // in the air at the avatar's depth
   EXPECT_FLOAT_EQ(drop->MoveX, 0);
 

@@ -24,7 +24,8 @@ protected:
   void TearDown() override { ResetFootholds(); }
 
   TFoothold* Add(int x1, int y1, int x2, int y2) {
-    auto f = std::make_unique<TFoothold>(TPoint{x1, y1}, TPoint{x2, y2}, static_cast<std::int32_t>(tree_.FHs.size()) + 1);
+    auto f =
+        std::make_unique<TFoothold>(TPoint{x1, y1}, TPoint{x2, y2}, static_cast<std::int32_t>(tree_.FHs.size()) + 1);
     TFoothold* raw = f.get();
     tree_.Insert(std::move(f));
     return raw;
@@ -51,16 +52,15 @@ TEST_F(FootholdSearchTest, FindBelowTakesTheNearestGroundAtOrBelow) {
     TFoothold* fh;
   };
   const std::vector<Case> cases = {
-      {{50, 0}, {50, 100}, a},
-      {{50, 100}, {50, 100}, a},      // exactly on a foothold: that one
-      {{50, 101}, {50, 150}, c},      // just below it: the next one down
-      {{100, 0}, {100, 80}, b},       // a shared end belongs to both; the higher wins
-      {{100, 90}, {100, 100}, a},     // b lies above
-      {{0, 0}, {0, 100}, a},          // the left end itself
-      {{360, 0}, {360, 200}, e},      // equal heights: the earlier foothold
-      {{701, 0}, {701, 3}, slope},    // 3.33 truncated
-      {{801, -20}, {801, -6}, rising},  // -6.67 truncated towards zero
-      {{60, 0}, {60, 100}, a},        // the wall at x = 60 is never ground
+      {{50, 0}, {50, 100}, a},         {{50, 100}, {50, 100}, a},  // exactly on a foothold: that one
+      {{50, 101}, {50, 150}, c},                                   // just below it: the next one down
+      {{100, 0}, {100, 80}, b},                                    // a shared end belongs to both; the higher wins
+      {{100, 90}, {100, 100}, a},                                  // b lies above
+      {{0, 0}, {0, 100}, a},                                       // the left end itself
+      {{360, 0}, {360, 200}, e},                                   // equal heights: the earlier foothold
+      {{701, 0}, {701, 3}, slope},                                 // 3.33 truncated
+      {{801, -20}, {801, -6}, rising},                             // -6.67 truncated towards zero
+      {{60, 0}, {60, 100}, a},                                     // the wall at x = 60 is never ground
   };
   for (const Case& k : cases) {
     TFoothold* fh = nullptr;
@@ -92,13 +92,13 @@ TEST_F(FootholdSearchTest, FindBelowWithoutGround) {
 }
 
 TEST_F(FootholdSearchTest, WallsAreFoundOnlyInTheirDrawingDirection) {
-  TFoothold* down100 = Add(100, 0, 100, 200);   // left wall of a floor: drawn downwards
+  TFoothold* down100 = Add(100, 0, 100, 200);  // left wall of a floor: drawn downwards
   TFoothold* down150 = Add(150, 50, 150, 100);
-  Add(100, 0, 100, 200);                         // the same x as down100, later
-  TFoothold* up300 = Add(300, 200, 300, 0);     // right wall of a floor: drawn upwards
+  Add(100, 0, 100, 200);                     // the same x as down100, later
+  TFoothold* up300 = Add(300, 200, 300, 0);  // right wall of a floor: drawn upwards
   TFoothold* up260 = Add(260, 100, 260, 50);
   Add(300, 200, 300, 0);
-  Add(0, 120, 500, 120);                         // a floor is never a wall
+  Add(0, 120, 500, 120);  // a floor is never a wall
 
   struct Case {
     TPoint p;
@@ -106,16 +106,12 @@ TEST_F(FootholdSearchTest, WallsAreFoundOnlyInTheirDrawingDirection) {
     TFoothold* left;   // FindWallL
   };
   const std::vector<Case> cases = {
-      {{200, 75}, down150, up260},
-      {{200, 150}, down100, up300},   // the nearer walls do not span y = 150
-      {{100, 10}, down100, up300},    // at the wall's own x
-      {{99, 10}, nullptr, up300},
-      {{300, 10}, down100, up300},
-      {{301, 10}, down100, nullptr},
-      {{200, 0}, down100, up300},     // the ends of the height range count
-      {{200, 201}, nullptr, nullptr},
-      {{400, 150}, down100, nullptr},  // an upward wall left of the point is not FindWallR's
-      {{0, 150}, nullptr, up300},      // a downward wall right of the point is not FindWallL's
+      {{200, 75}, down150, up260},    {{200, 150}, down100, up300},  // the nearer walls do not span y = 150
+      {{100, 10}, down100, up300},                                   // at the wall's own x
+      {{99, 10}, nullptr, up300},     {{300, 10}, down100, up300},    {{301, 10}, down100, nullptr},
+      {{200, 0}, down100, up300},                                      // the ends of the height range count
+      {{200, 201}, nullptr, nullptr}, {{400, 150}, down100, nullptr},  // an upward wall left of the point is not FindWallR's
+      {{0, 150}, nullptr, up300},  // a downward wall right of the point is not FindWallL's
   };
   for (const Case& k : cases) {
     EXPECT_EQ(tree_.FindWallR(k.p), k.right) << k.p.X << "," << k.p.Y;

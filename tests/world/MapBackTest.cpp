@@ -321,10 +321,14 @@ TEST_F(MapBackTest, FadingBackgroundsDrawAtTheirAlpha) {
   auto& ani = fade.Property("ani");
   SolidCanvas(ani.Property("0"), "0", 100, 100, kRed).Int("delay", 100).Int("a0", 255).Int("a1", 0);
   SolidCanvas(ani.Property("1"), "0", 100, 100, kRed).Int("delay", 100).Int("a0", 128);  // start alpha only
-  SolidCanvas(ani.Property("2"), "0", 100, 100, kRed).Int("delay", 100);                // no alpha
+  SolidCanvas(ani.Property("2"), "0", 100, 100, kRed).Int("delay", 100);                 // no alpha
   auto& turn = ani.Property("3");  // a turning fade draws at its alpha too
-  SolidCanvas(turn, "0", 100, 100, kRed).Int("delay", 100).Int("a0", 255).Int("a1", 0).Int("moveType", 3).Int(
-      "moveR", 1000000);
+  SolidCanvas(turn, "0", 100, 100, kRed)
+      .Int("delay", 100)
+      .Int("a0", 255)
+      .Int("a1", 0)
+      .Int("moveType", 3)
+      .Int("moveR", 1000000);
   map.Root().AddFileAt("Back/fade.img", xqwrite::BuildImg(fade));
   xqwrite::ImgNode img;
   auto& back = img.Property("back");
@@ -347,7 +351,9 @@ TEST_F(MapBackTest, FadingBackgroundsDrawAtTheirAlpha) {
   const QImage frame = Frame();
 
   // Red over the grey clear colour at the background's alpha.
-  const auto blended = [](int alpha) { return QColor(100 + 155 * alpha / 255, 100 - 100 * alpha / 255, 100 - 100 * alpha / 255); };
+  const auto blended = [](int alpha) {
+    return QColor(100 + 155 * alpha / 255, 100 - 100 * alpha / 255, 100 - 100 * alpha / 255);
+  };
   struct Case {
     const char* name;
     int x, y;

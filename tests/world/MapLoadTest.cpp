@@ -47,11 +47,11 @@ protected:
 };
 
 TEST_F(MapLoadTest, DisplayFlagsAndBannerStartFromTheirDefaults) {
-  bool* flags[] = {&ShowTile,     &ShowObj,        &ShowBack,    &ShowFront,  &ShowNpc,     &ShowMob,    &ShowPortal,
-                   &ShowMobName,  &ShowID,         &ShowPortalInfo, &ShowMobInfo, &ShowPlayer, &ShowFPS, &ShowFoothold,
-                   &ShowBgmName,  &ShowUI,         &ShowMiniMap, &ShowNpcName, &ShowNpcChat, &ShowScrollingBar};
-  const bool defaults[] = {true,  true,  true,  true, true, true, true,  false, false, false,
-                           false, true,  false, false, false, true, true, true,  true,  false};
+  bool* flags[] = {&ShowTile,    &ShowObj, &ShowBack,       &ShowFront,   &ShowNpc,     &ShowMob,         &ShowPortal,
+                   &ShowMobName, &ShowID,  &ShowPortalInfo, &ShowMobInfo, &ShowPlayer,  &ShowFPS,         &ShowFoothold,
+                   &ShowBgmName, &ShowUI,  &ShowMiniMap,    &ShowNpcName, &ShowNpcChat, &ShowScrollingBar};
+  const bool defaults[] = {true,  true, true,  true,  true,  true, true, false, false, false,
+                           false, true, false, false, false, true, true, true,  true,  false};
   for (bool* flag : flags) *flag = !*flag;
   BannerText = "changed";
   FinalizeTolloMap();
@@ -96,8 +96,8 @@ TEST_F(MapLoadTest, BoundsFromViewport) {
     bool miniMap;
     int bottom;
   };
-  const std::vector<Case> cases = {{516, true, 445}, {515, true, 515}, {374, true, 445},
-                                   {375, true, 375}, {516, false, 516}};
+  const std::vector<Case> cases = {
+      {516, true, 445}, {515, true, 515}, {374, true, 445}, {375, true, 375}, {516, false, 516}};
   for (std::size_t i = 0; i < cases.size(); ++i) {
     xqwrite::ImgNode map;
     Info(map).Int("VRLeft", -500).Int("VRTop", -100).Int("VRRight", 1200).Int("VRBottom", cases[i].vrBottom);
@@ -368,12 +368,17 @@ TEST_F(MapBgmTest, SameMusicGoesOnAnotherRestartsAndMissingMusicKeepsTheCurrent)
     const char* name;
   };
   const std::vector<Case> cases = {
-      {"100000001", true, 0.5, "Bgm00/Test"},  {"100000001", false, 0.5, "Bgm00/Test"},
-      {"100000002", true, 0.8, "Bgm00/Other"}, {"100000001", true, 0.5, "Bgm00/Test"},
+      {"100000001", true, 0.5, "Bgm00/Test"},
+      {"100000001", false, 0.5, "Bgm00/Test"},
+      {"100000002", true, 0.8, "Bgm00/Other"},
+      {"100000001", true, 0.5, "Bgm00/Test"},
       {"100000003", true, 0.3, "Bgm05/Far"},  // only in Sound2
-      {"100000004", false, 0.3, ""},          {"100000005", false, 0.3, "Bgm00/Missing"},
-      {"100000008", false, 0.3, "Bgm00/NotSound"}, {"100000009", false, 0.3, "Bgm09/Nothing"},
-      {"100000006", true, 0.6, "Bgm03/Subway"},    {"100000002", true, 0.8, "Bgm00/Other"},
+      {"100000004", false, 0.3, ""},
+      {"100000005", false, 0.3, "Bgm00/Missing"},
+      {"100000008", false, 0.3, "Bgm00/NotSound"},
+      {"100000009", false, 0.3, "Bgm09/Nothing"},
+      {"100000006", true, 0.6, "Bgm03/Subway"},
+      {"100000002", true, 0.8, "Bgm00/Other"},
   };
   for (const Case& k : cases) {
     if (BgmPlayer) BgmPlayer->SetStart(true);  // a mark that a new stream does not carry

@@ -25,8 +25,8 @@
 
 namespace mapscene {
 
-inline constexpr std::uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF,
-                               kYellow = 0xFFFFFF00, kCyan = 0xFF00FFFF;
+inline constexpr std::uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kYellow = 0xFFFFFF00,
+                               kCyan = 0xFF00FFFF;
 inline const QRgb kGrey = qRgb(100, 100, 100);
 
 inline QRgb Rgb(std::uint32_t argb) { return qRgb((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF); }
@@ -66,7 +66,8 @@ protected:
 
   // Stores the map .img and opens the writer's tree as the Map archive (and Extra as Map001 when
   // given); MapRoot becomes the map's root node.
-  void Open(xqwrite::ArchiveWriter& Map, const xqwrite::ImgNode& MapImg, const xqwrite::ArchiveWriter* Map001 = nullptr) {
+  void Open(xqwrite::ArchiveWriter& Map, const xqwrite::ImgNode& MapImg,
+            const xqwrite::ArchiveWriter* Map001 = nullptr) {
     Map.Root().AddFileAt("Map/Map1/100000000.img", xqwrite::BuildImg(MapImg));
     SetArchive(TArchiveKind::Map, std::make_unique<TXQArchive>("Map.xq", Map.Build()));
     if (Map001) SetArchive(TArchiveKind::Map001, std::make_unique<TXQArchive>("Map001.xq", Map001->Build()));

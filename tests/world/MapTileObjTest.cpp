@@ -335,11 +335,11 @@ TEST_F(MapTileObjTest, FrameShowsBackgroundsTilesAndObjectsByDisplayFlags) {
     std::uint32_t colour;
   };
   const Probe shown[] = {
-      {50, 50, kBlue},     {799, 599, kBlue},                        // the back layer
-      {200, 150, kGreen},  {219, 159, kGreen}, {220, 150, kBlue},     // tile at (300, 200) - camera
-      {390, 240, kRed},    {419, 269, kRed},   {420, 240, kBlue},     // object, origin (10, 10)
-      {0, 400, kCyan},     {57, 407, kCyan},   {10, 400, kBlue},      // flowing row, cells every 50
-      {700, 500, kYellow}, {709, 509, kYellow},                       // front layer, screen-fixed
+      {50, 50, kBlue},     {799, 599, kBlue},                       // the back layer
+      {200, 150, kGreen},  {219, 159, kGreen},  {220, 150, kBlue},  // tile at (300, 200) - camera
+      {390, 240, kRed},    {419, 269, kRed},    {420, 240, kBlue},  // object, origin (10, 10)
+      {0, 400, kCyan},     {57, 407, kCyan},    {10, 400, kBlue},   // flowing row, cells every 50
+      {700, 500, kYellow}, {709, 509, kYellow},                     // front layer, screen-fixed
   };
   QImage frame = Frame();
   for (const Probe& p : shown) EXPECT_EQ(frame.pixel(p.x, p.y), Rgb(p.colour)) << p.x << "," << p.y;

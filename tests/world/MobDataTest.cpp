@@ -38,8 +38,14 @@ protected:
   void AddGroundMap(const std::string& id, const std::function<void(ImgNode&)>& extra = {}) {
     ImgNode map;
     map.Property("info").String("bgm", "");
-    map.Property("foothold").Property("0").Property("1").Property("1").Int("x1", -1000).Int("y1", 0).Int("x2", 1000).Int(
-        "y2", 0);
+    map.Property("foothold")
+        .Property("0")
+        .Property("1")
+        .Property("1")
+        .Int("x1", -1000)
+        .Int("y1", 0)
+        .Int("x2", 1000)
+        .Int("y2", 0);
     if (extra) extra(map);
     AddMap(id, map);
   }
@@ -79,13 +85,37 @@ TEST_F(MobDataTest, TheImageDecidesHowAMobMovesAndItsHitPoints) {
     const char* die;
   };
   const Case cases[] = {
-      {"1000001", {"stand", "move", "die1"}, [](ImgNode& i) { i.Int("maxHP", 100); }, mtMove, "stand", 2.0f, 2000000,
+      {"1000001",
+       {"stand", "move", "die1"},
+       [](ImgNode& i) { i.Int("maxHP", 100); },
+       mtMove,
+       "stand",
+       2.0f,
+       2000000,
        "die1"},
-      {"1000002", {"stand", "jump", "die"}, [](ImgNode& i) { i.String("maxHP", "?5000"); }, mtJump, "stand", 0.0f,
-       2000000, "die"},
-      {"1000003", {"stand", "move", "jump", "fly"}, [](ImgNode& i) { i.Int("maxHP", 5000000).Int("speed", 50); }, mtFly,
-       "fly", 3.0f, 5000000, "die"},
-      {"1000004", {"stand"}, [](ImgNode& i) { i.Int64("maxHP", 3000000000LL); }, mtStand, "stand", 0.0f, 3000000000LL,
+      {"1000002",
+       {"stand", "jump", "die"},
+       [](ImgNode& i) { i.String("maxHP", "?5000"); },
+       mtJump,
+       "stand",
+       0.0f,
+       2000000,
+       "die"},
+      {"1000003",
+       {"stand", "move", "jump", "fly"},
+       [](ImgNode& i) { i.Int("maxHP", 5000000).Int("speed", 50); },
+       mtFly,
+       "fly",
+       3.0f,
+       5000000,
+       "die"},
+      {"1000004",
+       {"stand"},
+       [](ImgNode& i) { i.Int64("maxHP", 3000000000LL); },
+       mtStand,
+       "stand",
+       0.0f,
+       3000000000LL,
        "die"},
       {"1000005", {"fly"}, {}, mtFly, "fly", 0.0f, 2000000, "die"},
   };
@@ -179,8 +209,13 @@ TEST_F(MobDataTest, LifeSectionsCountTheirMobEntries) {
   AddMob("1000030", {"stand", "move"});
   AddGroundMap(kMapId, [](ImgNode& map) {
     ImgNode& life = map.Property("life");
-    life.Property("0").String("type", "m").String("id", "1000030").Int("x", -300).Int("cy", 0).Int("rx0", -400).Int(
-      "rx1", -200);
+    life.Property("0")
+        .String("type", "m")
+        .String("id", "1000030")
+        .Int("x", -300)
+        .Int("cy", 0)
+        .Int("rx0", -400)
+        .Int("rx1", -200);
     life.Property("1").String("type", "n").String("id", "9900101").Int("x", 0).Int("cy", 0);
     ImgNode& group = life.Property("2");
     group.Property("0").String("type", "m").String("id", "1000030").Int("x", 300).Int("cy", -40);
@@ -236,8 +271,7 @@ TEST_F(MobDataTest, BossMapsDropTheirBossesAtTheTablePoint) {
 
 TEST(BossTable, RowsListTheirMobsInDropOrder) {
   const std::vector<TBossSpawn> parts = MapBosses(240060201);
-  const std::vector<std::int32_t> expected = {8810003, 8810004, 8810005, 8810006,
-                                              8810008, 8810009, 8810002, 8810007};
+  const std::vector<std::int32_t> expected = {8810003, 8810004, 8810005, 8810006, 8810008, 8810009, 8810002, 8810007};
   ASSERT_EQ(parts.size(), expected.size());
   for (std::size_t i = 0; i < parts.size(); ++i) {
     EXPECT_EQ(parts[i].Id, expected[i]);

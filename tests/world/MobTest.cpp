@@ -60,8 +60,11 @@ TEST_F(SampleMobTest, LifeMobsStandOnTheFootholdsBelowTheirSpots) {
     float groundY;
   };
   // The field's life entries and the ground under each.
-  const Spot spots[] = {{"0100100", -200, 120}, {"0100100", 640, 180}, {"0100190", 120, 120},
-                        {"0310190", 1400, 60},  {"0310190", -300, -60}};
+  const Spot spots[] = {{"0100100", -200, 120},
+                        {"0100100", 640, 180},
+                        {"0100190", 120, 120},
+                        {"0310190", 1400, 60},
+                        {"0310190", -300, -60}};
   EXPECT_EQ(MapMobCount, 5);
   const std::vector<TMob*> mobs = SpritesOf<TMob>();
   ASSERT_EQ(mobs.size(), std::size(spots));
@@ -90,7 +93,7 @@ TEST_F(SampleMobTest, LifeMobsStandOnTheFootholdsBelowTheirSpots) {
   EXPECT_EQ(lazy->FPathW, "Mob.xq/");
   EXPECT_EQ(lazy->MobName(), "Lazy Snail");
   EXPECT_EQ(lazy->Level, "3");
-  EXPECT_FLOAT_EQ(lazy->MoveSpeed, 0.5f);  // speed -75
+  EXPECT_FLOAT_EQ(lazy->MoveSpeed, 0.5f);                  // speed -75
   EXPECT_FLOAT_EQ(MobWithId("0310190")->MoveSpeed, 1.6f);  // speed -20
   EXPECT_EQ(std::get<std::int32_t>(DropData.at("0100100move/FrameCount")), 3);
   EXPECT_EQ(std::get<std::int32_t>(DropData.at("0100100die1/FrameCount")), 2);
@@ -289,8 +292,8 @@ TEST_F(SampleMobTest, BoxesAndHitEffectsOutliveTheirMobSafely) {
 
 TEST_F(SampleMobTest, MobsWithoutGroundOrPicturesAreNotCreated) {
   const std::size_t before = SpritesOf<TMob>().size();
-  EXPECT_EQ(TMob::Drop("0100100", 5000, 0, 0, 0, ceNone, 0), nullptr);   // nothing below x = 5000
-  EXPECT_EQ(TMob::Drop("9999999", 0, 0, 0, 0, ceNone, 0), nullptr);      // no image anywhere
+  EXPECT_EQ(TMob::Drop("0100100", 5000, 0, 0, 0, ceNone, 0), nullptr);  // nothing below x = 5000
+  EXPECT_EQ(TMob::Drop("9999999", 0, 0, 0, 0, ceNone, 0), nullptr);     // no image anywhere
   EXPECT_EQ(TMob::Drop("", 0, 0, 0, 0, ceNone, 0), nullptr);
   EXPECT_EQ(SpritesOf<TMob>().size(), before);
   Step(3);

@@ -131,7 +131,9 @@ TEST_F(TownNpcTest, NpcsAnimateThroughTheirActionsAndMirroredOnesShiftByTheirWid
 TEST_F(TownNpcTest, NameLabelsShowBelowTheFeetWhileTheFlagIsSet) {
   Step();
   const int w = Tamsin->TargetWidth;
-  auto labelPixels = [&](const QImage& frame) { return CountPixels(frame, 400 - w / 2 - 4, 402, 400 + w / 2 + 4, 445, Yellowish); };
+  auto labelPixels = [&](const QImage& frame) {
+    return CountPixels(frame, 400 - w / 2 - 4, 402, 400 + w / 2 + 4, 445, Yellowish);
+  };
   const QImage shown = DrawScene();
   EXPECT_GT(labelPixels(shown), 20) << "name and function in yellow";
   EXPECT_FALSE(NpcLabelsDirty) << "cleared by the first NPC drawn";
@@ -196,7 +198,14 @@ protected:
     if (IsSkipped()) return;
     xqwrite::ImgNode map;
     map.Property("info").Int("VRLeft", -500).Int("VRTop", -500).Int("VRRight", 1500).Int("VRBottom", 500);
-    map.Property("foothold").Property("2").Property("1").Property("1").Int("x1", -400).Int("y1", 200).Int("x2", 1400).Int("y2", 200);
+    map.Property("foothold")
+        .Property("2")
+        .Property("1")
+        .Property("1")
+        .Int("x1", -400)
+        .Int("y1", 200)
+        .Int("x2", 1400)
+        .Int("y2", 200);
     xqwrite::ImgNode& life = map.Property("life");
     Life(life.Property("0"), "n", "2000000", 100, 150, 1);
     Life(life.Property("1").Property("0"), "n", "2000002", 500, 200, 0);  // a group one level deeper
@@ -216,8 +225,12 @@ protected:
     SolidCanvas(target.Property("blink"), "1", 0xFF00FF00, 10, 10);  // no frame "0"
     Writer("Npc").Root().AddFile("2000001.img", xqwrite::BuildImg(target));
     xqwrite::ImgNode tv;
-    tv.Property("info").Int("TolloTV", 1).Int("TolloTVmsgX", 30).Int("TolloTVmsgY", -100).Int("TolloTVadX", 10).Int(
-        "TolloTVadY", -80);
+    tv.Property("info")
+        .Int("TolloTV", 1)
+        .Int("TolloTVmsgX", 30)
+        .Int("TolloTVmsgY", -100)
+        .Int("TolloTVadX", 10)
+        .Int("TolloTVadY", -80);
     Npc(tv, "stand");
     Writer("Npc").Root().AddFile("2000002.img", xqwrite::BuildImg(tv));
     for (const char* id : {"9010088", "2000005", "02000006"}) {
@@ -228,7 +241,11 @@ protected:
 
     xqwrite::ImgNode strings;
     strings.Property("2000000").String("name", "Linker").String("d0", "Own line, never used");
-    strings.Property("2000001").String("name", "Target").String("d0", "Hello there").String("x", "not a line").String("d1", "Bye");
+    strings.Property("2000001")
+        .String("name", "Target")
+        .String("d0", "Hello there")
+        .String("x", "not a line")
+        .String("d1", "Bye");
     strings.Property("2000002").String("name", "Watcher").String("func", "TV");
     strings.Property("9010088").String("name", "Ignored");
     strings.Property("2000006").String("name", "Padded");

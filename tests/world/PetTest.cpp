@@ -138,8 +138,8 @@ TEST_F(PetTest, StandsWithinSeventyUnitsAndWalksAfterTheAvatarBeyond) {
     bool mirrored;
   };
   // The avatar stands at X 0.
-  const Case cases[] = {{-70, "stand0", -70, false}, {-71, "move", -68.5f, true}, {71, "move", 68.5f, false},
-                        {70, "stand0", 70, false}};
+  const Case cases[] = {
+      {-70, "stand0", -70, false}, {-71, "move", -68.5f, true}, {71, "move", 68.5f, false}, {70, "stand0", 70, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.petX);
     PutPet(pet, c.petX, 120);

@@ -33,9 +33,9 @@ TEST_F(LadderTest, GrabBoxBoundsAreStrict) {
     bool inside;
   };
   const std::vector<Case> cases = {
-      {{91, 100}, true},  {{90, 100}, false}, {{109, 100}, true}, {{110, 100}, false},
-      {{100, 39}, true},  {{100, 38}, false},  // 12 above the top end is outside
-      {{100, 161}, true}, {{100, 162}, false},
+      {{91, 100}, true},   {{90, 100}, false},  {{109, 100}, true},
+      {{110, 100}, false}, {{100, 39}, true},   {{100, 38}, false},  // 12 above the top end is outside
+      {{100, 161}, true},  {{100, 162}, false},
   };
   for (const Case& k : cases) {
     bool on = !k.inside;
@@ -99,7 +99,13 @@ protected:
   void WriteMap() {
     xqwrite::ImgNode map;
     auto& portals = map.Property("portal");
-    portals.Property("0").String("pn", "sp").Int("pt", 0).Int("x", 0).Int("y", 0).String("tm", "999999999").String("tn", "");
+    portals.Property("0")
+        .String("pn", "sp")
+        .Int("pt", 0)
+        .Int("x", 0)
+        .Int("y", 0)
+        .String("tm", "999999999")
+        .String("tn", "");
     portals.Property("1").String("pn", "in00").Int("pt", 1).Int("x", 400).Int("y", 300);
     portals.Property("2")
         .String("pn", "out00")
@@ -174,10 +180,9 @@ TEST_F(PortalTest, UseBoxBoundsAreStrictAndTheLastMatchWins) {
     const char* name;  // null: none
   };
   const std::vector<Case> cases = {
-      {{286, 250}, "a"},     {{285, 250}, nullptr}, {{305, 250}, "a"},     {{306, 250}, "b"},  // both: the later
-      {{334, 250}, "b"},     {{335, 250}, nullptr}, {{300, 239}, "a"},     {{300, 238}, nullptr},
-      {{300, 261}, "a"},
-      {{300, 262}, nullptr}, {{0, 0}, "sp"},      // spawn points are found too
+      {{286, 250}, "a"}, {{285, 250}, nullptr}, {{305, 250}, "a"}, {{306, 250}, "b"},  // both: the later
+      {{334, 250}, "b"}, {{335, 250}, nullptr}, {{300, 239}, "a"}, {{300, 238}, nullptr},
+      {{300, 261}, "a"}, {{300, 262}, nullptr}, {{0, 0}, "sp"},  // spawn points are found too
   };
   for (const Case& k : cases) {
     bool on = k.name == nullptr;

@@ -132,8 +132,8 @@ std::vector<std::uint8_t> AfterImage(const Edition& e) {
 
 // --- Life ------------------------------------------------------------------------------------------
 
-std::vector<std::uint8_t> MobImg(const Edition& e, sample_art::MobKind kind, QColor colour, int level, int hp, int speed,
-                                 Storage storage) {
+std::vector<std::uint8_t> MobImg(const Edition& e, sample_art::MobKind kind, QColor colour, int level, int hp,
+                                 int speed, Storage storage) {
   ImgNode root;
   ImgNode& info = root.Property("info");
   info.Int("level", level).Int("maxHP", hp).Int("maxMP", 0).Int("speed", speed).Int("PADamage", 8 + level);
@@ -162,11 +162,11 @@ std::vector<std::uint8_t> NpcImg(const Edition& e, const sample_art::Look& look,
   return e.Img(root);
 }
 
-const char* const kPotionNames[22] = {
-    "Red Tonic",    "Blue Tonic",     "Orange Tonic",  "White Tonic",   "Violet Elixir", "Green Draught",
-    "Honey Tonic",  "Rose Water",     "Red Elixir",    "Blue Elixir",   "Sunset Brew",   "Milk Tea",
-    "Plum Cordial", "Herb Tonic",     "Golden Syrup",  "Berry Cordial", "Great Red",     "Great Blue",
-    "Amber Drop",   "Pearl Draught",  "Night Elixir",  "Fern Tonic"};
+const char* const kPotionNames[22] = {"Red Tonic",     "Blue Tonic",  "Orange Tonic", "White Tonic", "Violet Elixir",
+                                      "Green Draught", "Honey Tonic", "Rose Water",   "Red Elixir",  "Blue Elixir",
+                                      "Sunset Brew",   "Milk Tea",    "Plum Cordial", "Herb Tonic",  "Golden Syrup",
+                                      "Berry Cordial", "Great Red",   "Great Blue",   "Amber Drop",  "Pearl Draught",
+                                      "Night Elixir",  "Fern Tonic"};
 
 // The sample's skills: ids of the skill picker's fixed list, each in its own book (id div 10000).
 struct SampleSkill {
@@ -200,7 +200,9 @@ void BuildString(const Edition& e, xqwrite::WriterDir& root) {
     for (const auto& child : map.Children())
       if (child->name == n.region) region = child.get();
     if (!region) region = &map.Property(n.region);
-    region->Property(n.id.substr(n.id.find_first_not_of('0'))).String("streetName", n.streetName).String("mapName", n.mapName);
+    region->Property(n.id.substr(n.id.find_first_not_of('0')))
+        .String("streetName", n.streetName)
+        .String("mapName", n.mapName);
   }
   root.AddFile("Map.img", e.Img(map));
 
@@ -211,16 +213,21 @@ void BuildString(const Edition& e, xqwrite::WriterDir& root) {
   root.AddFile("Mob.img", e.Img(mob));
 
   ImgNode npc;
-  npc.Property("9900101").String("name", "Tamsin").String("func", "Guide")
+  npc.Property("9900101")
+      .String("name", "Tamsin")
+      .String("func", "Guide")
       .String("d0", "Welcome to Brackenmoor! The meadow lies west of town.")
       .String("d1", "Mind the snails, they are slow but stubborn.");
-  npc.Property("9900102").String("name", "Orrin").String("d0", "A good blade needs a good arm.")
+  npc.Property("9900102")
+      .String("name", "Orrin")
+      .String("d0", "A good blade needs a good arm.")
       .String("d1", "The lanterns of the hollow never go out.");
   root.AddFile("Npc.img", e.Img(npc));
 
   ImgNode consume;
   for (int i = 0; i < 22; ++i)
-    consume.Property(std::to_string(2000000 + i)).String("name", kPotionNames[i])
+    consume.Property(std::to_string(2000000 + i))
+        .String("name", kPotionNames[i])
         .String("desc", "Restores " + std::to_string(50 * (i + 1)) + " HP.");
 
   ImgNode eqp;
@@ -238,7 +245,8 @@ void BuildString(const Edition& e, xqwrite::WriterDir& root) {
   ImgNode skill;
   skill.Property("000").String("bookName", "Beginner");
   skill.Property("0000991").String("name", "Swift Strike").String("desc", "A quick slash at the foes in front.");
-  for (const SampleSkill& sample : SampleSkills()) skill.Property(sample.id).String("name", sample.name).String("desc", sample.desc);
+  for (const SampleSkill& sample : SampleSkills())
+    skill.Property(sample.id).String("name", sample.name).String("desc", sample.desc);
   root.AddFile("Skill.img", e.Img(skill));
 }
 
@@ -294,8 +302,8 @@ void BuildCharacter(const Edition& e, xqwrite::WriterDir& root) {
   };
   for (const Equip& item : equips) {
     const Storage storage = item.folder == "Pants/" || item.folder == "Shoes/" ? kSmall
-                            : item.folder == "Cap/"                          ? kSmallScrambled
-                                                                             : kPlain;
+                            : item.folder == "Cap/"                            ? kSmallScrambled
+                                                                               : kPlain;
     root.Dir(item.folder.substr(0, item.folder.size() - 1)).AddFile(Id8(item.id) + ".img", EquipImg(e, item, storage));
   }
   root.Dir("Afterimage").AddFile("swordOL.img", AfterImage(e));
@@ -452,7 +460,7 @@ void BuildItem(const Edition& e, xqwrite::WriterDir& root) {
 void BuildMorph(const Edition& e, xqwrite::WriterDir& root) {
   const sample_art::Look look = MorphLook();
   const sample_art::ItemActions body = sample_art::BodyItem(look);
-  const std::pair<const char*, const char*> actions[] = {{"walk", "walk1"}, {"stand", "stand1"}, {"jump", "jump"},
+  const std::pair<const char*, const char*> actions[] = {{"walk", "walk1"},  {"stand", "stand1"},  {"jump", "jump"},
                                                          {"prone", "prone"}, {"ladder", "ladder"}, {"rope", "rope"}};
   ImgNode morph;
   PictureWriter w(e);

@@ -168,7 +168,8 @@ std::map<std::string, Picture> TagSkin(QColor fill, QColor outline, int centreWi
 void AddTagSkin(const Edition& e, ImgNode& parent, const std::string& name, QColor fill, QColor outline,
                 int centreWidth, bool studs, std::optional<QRgb> textColour) {
   ImgNode& skin = parent.Property(name);
-  for (const auto& [piece, picture] : TagSkin(fill, outline, centreWidth, studs)) AddPicture(e, skin, piece, picture, kPlain);
+  for (const auto& [piece, picture] : TagSkin(fill, outline, centreWidth, studs))
+    AddPicture(e, skin, piece, picture, kPlain);
   // "clr" is the text colour as a signed 0xAARRGGBB number.
   if (textColour) skin.Int("clr", static_cast<std::int32_t>(*textColour | 0xFF000000u));
 }
@@ -283,7 +284,8 @@ struct Named {
 const Named kMedals[] = {{1142990, "Moorland Walker"}, {1142991, "Lantern Bearer"}, {1142992, "Lost Medal"}};
 const char* const kMedalSkins[] = {"moor", "lantern", "faded"};
 // Install items with a title tag (the last names a skin that does not exist).
-const Named kTitles[] = {{3700990, "Friend of Snails"}, {3700991, "Keeper of the Hollow"}, {3700992, "Forgotten Title"}};
+const Named kTitles[] = {
+    {3700990, "Friend of Snails"}, {3700991, "Keeper of the Hollow"}, {3700992, "Forgotten Title"}};
 const char* const kTitleSkins[] = {"fern", "dusk", "faded"};
 // Label rings and chat rings (their skins under NameTag.img and ChatBalloon.img).
 const Named kLabelRings[] = {{1112190, "Heather Label Ring"}, {1115190, "Brass Label Ring"}};
@@ -301,8 +303,11 @@ const Named kEffectConsumes[] = {{2022990, "Firefly Jar"}, {2022991, "Ember Drau
 // Cash items in "0501.img" (with effects) and "0520.img".
 const Named kCashEffects[] = {{5010990, "Sparkle Aura"}, {5010991, "Falling Leaves"}};
 const Named kCashItems[] = {{5200990, "Gift Box"}, {5200991, "Party Crate"}};
-const Named kEtcItems[] = {{4000990, "Snail Shell"}, {4000991, "Slime Jelly"}, {4000992, "Moss Tuft"},
-                           {4000993, "Iron Ore"},    {4000994, "Owl Feather"}};
+const Named kEtcItems[] = {{4000990, "Snail Shell"},
+                           {4000991, "Slime Jelly"},
+                           {4000992, "Moss Tuft"},
+                           {4000993, "Iron Ore"},
+                           {4000994, "Owl Feather"}};
 
 QColor Hue(int i) { return QColor::fromHsv((i * 67 + 20) % 360, 150, 220); }
 
@@ -400,7 +405,8 @@ void AddAdornmentEffect(xqwrite::WriterDir& root, const Edition& e, ImgNode& bas
   ImgNode items;
   // The starlit ring: an "effect" node by action, and one numbered layer.
   ImgNode& starlit = items.Property(std::to_string(kEffectRings[0].id));
-  AddFrames(e, starlit.Property("effect").Property("default"), EffectFrames(EffectLook::Halo, QColor(180, 200, 255), 4, 120));
+  AddFrames(e, starlit.Property("effect").Property("default"),
+            EffectFrames(EffectLook::Halo, QColor(180, 200, 255), 4, 120));
   AddFrames(e, starlit.Property("0"), EffectFrames(EffectLook::Sparkles, QColor(200, 220, 255), 3, 100, 2));
   // The ember ring: one layer only.
   AddFrames(e, items.Property(std::to_string(kEffectRings[1].id)).Property("0"),
@@ -451,7 +457,8 @@ void AddAdornmentItem(xqwrite::WriterDir& root, const Edition& e) {
   AddFrames(e, sparkleEffect.Property("walk1"), EffectFrames(EffectLook::Sparkles, QColor(140, 230, 255), 4, 90, 2));
   ImgNode& leaves = effects.Property(Id8(kCashEffects[1].id));
   AddIcons(e, leaves.Property("info"), Icon(IconShape::Leaf, QColor(200, 140, 60)));
-  AddFrames(e, leaves.Property("effect").Property("default"), EffectFrames(EffectLook::Leaves, QColor(210, 130, 50), 4, 130));
+  AddFrames(e, leaves.Property("effect").Property("default"),
+            EffectFrames(EffectLook::Leaves, QColor(210, 130, 50), 4, 130));
   cash.AddFile("0501.img", e.Img(effects));
   ImgNode boxes;
   for (int i = 0; i < 2; ++i)

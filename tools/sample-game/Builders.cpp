@@ -93,8 +93,8 @@ ImgNode& AddPicture(const Edition& edition, ImgNode& parent, const std::string& 
   return c;
 }
 
-ImgNode& AddLinkedPicture(const Edition& edition, ImgNode& parent, const std::string& name,
-                          const std::string& linkName, const std::string& target, QPoint origin) {
+ImgNode& AddLinkedPicture(const Edition& edition, ImgNode& parent, const std::string& name, const std::string& linkName,
+                          const std::string& target, QPoint origin) {
   // The stored picture of a linked canvas is a 1 x 1 placeholder.
   const std::uint32_t pixel = 0;
   ImgNode& c = parent.Canvas(name, 1, 1, kArgb8888,

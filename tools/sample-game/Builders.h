@@ -27,7 +27,7 @@ enum PixelFormat : std::int32_t {
 struct Edition {
   explicit Edition(std::uint32_t iv);
   std::uint32_t iv = 0;
-  TKeyStream key;  // empty for iv 0
+  TKeyStream key;        // empty for iv 0
   bool olderUI = false;  // the UI archive of the older in-game style (no UIWindow4.img, no game screen)
   const TKeyStream* Key() const { return key.empty() ? nullptr : &key; }
   // The .img bytes of Root with this edition's key.
@@ -67,7 +67,7 @@ private:
 std::string RelativeLink(const std::string& parentPath, const std::string& target);
 
 // Generated sounds, as MP3 bytes.
-std::vector<std::uint8_t> Tune(const std::string& name);  // "Meadow", "Town", "Hollow"
+std::vector<std::uint8_t> Tune(const std::string& name);    // "Meadow", "Town", "Hollow"
 std::vector<std::uint8_t> Effect(const std::string& name);  // "Portal", "Damage", "Die", "Attack", "Slime"
 
 // A map's names in String.xq/Map.img/<region>/<id>.
@@ -123,13 +123,13 @@ void AddCompanionTagSkins(const Edition& e, xqwrite::ImgNode& tags);
 
 // Pictures drawn here for data the picture library does not cover.
 std::map<std::string, sample_art::Picture> BalloonSlices(QColor fill, QColor outline);  // nw n ne w c e sw s se arrow
-sample_art::Frames SwordTrail();   // a swing after-image, 3 frames
-sample_art::Frames HitSpark();     // a skill hit burst, 3 frames
-sample_art::Picture SkillIcon();   // 32 x 32, origin (0, 32)
+sample_art::Frames SwordTrail();                                                        // a swing after-image, 3 frames
+sample_art::Frames HitSpark();                                                          // a skill hit burst, 3 frames
+sample_art::Picture SkillIcon();                                                        // 32 x 32, origin (0, 32)
 sample_art::Picture SkillIcon(QColor from, QColor to);  // the same with another background
-sample_art::Frames SkillBall();     // a glowing bolt thrown ahead, 4 frames
-sample_art::Frames SkillBurst(QColor colour);  // a ring of light around the caster, 4 frames
-sample_art::Frames GroundFlame(int variant);   // flames standing on the ground, 3 frames
+sample_art::Frames SkillBall();                         // a glowing bolt thrown ahead, 4 frames
+sample_art::Frames SkillBurst(QColor colour);           // a ring of light around the caster, 4 frames
+sample_art::Frames GroundFlame(int variant);            // flames standing on the ground, 3 frames
 // The digits of a damage skin: the basic digits of Colour with red and green swapped.
 sample_art::Frames SkinDigits(sample_art::DigitColour colour, int variant);
 

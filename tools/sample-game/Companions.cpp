@@ -20,21 +20,21 @@ namespace {
 
 const Storage kPlain{kArgb8888};
 
-constexpr const char* kPet = "5000990";            // "Moss Pup"
+constexpr const char* kPet = "5000990";  // "Moss Pup"
 constexpr const char* kPetWithoutPictures = "5000991";
-constexpr const char* kPetHat = "01802990";         // a leaf hat for the moss pup
+constexpr const char* kPetHat = "01802990";  // a leaf hat for the moss pup
 constexpr const char* kPetTagSkin = "990";
-constexpr const char* kMount = "01902990";          // "Moor Ram"
+constexpr const char* kMount = "01902990";  // "Moor Ram"
 constexpr const char* kMountWithoutPictures = "01902991";
 constexpr const char* kSaddle = "01912990";
-constexpr const char* kBench = "03010990";          // effect layers, body moved
-constexpr const char* kCushion = "03010991";        // carries the chair mount
+constexpr const char* kBench = "03010990";    // effect layers, body moved
+constexpr const char* kCushion = "03010991";  // carries the chair mount
 constexpr const char* kChairMount = "01983990";
-constexpr const char* kFamiliar = "9960990";        // listed in FamiliarInfo.img
+constexpr const char* kFamiliar = "9960990";  // listed in FamiliarInfo.img
 constexpr const char* kFamiliarUnlisted = "9960991";
 constexpr const char* kFamiliarMob = "100100";
 constexpr const char* kFamiliarCard = "2870990";
-constexpr const char* kFamiliarRing = "01112146";   // the ring whose skin every familiar tag wears
+constexpr const char* kFamiliarRing = "01112146";  // the ring whose skin every familiar tag wears
 constexpr const char* kFamiliarTagSkin = "familiar";
 
 // The fern bench: a log seat on two stumps, 72 x 34, origin at the middle of its foot.
@@ -101,9 +101,9 @@ Picture MoorRam(int step, bool kneel) {
     const double swing = kneel ? 0 : ((step + leg) % 2 ? 4 : -4);
     Limb(p, {QPointF(x, 44 + lift), QPointF(x + swing, 70)}, 5, dark, Dark(dark));
   }
-  QPainterPath body = SmoothClosed({QPointF(14, 34 + lift), QPointF(30, 18 + lift), QPointF(60, 16 + lift),
-                                    QPointF(82, 26 + lift), QPointF(78, 48 + lift), QPointF(40, 52 + lift),
-                                    QPointF(16, 48 + lift)});
+  QPainterPath body =
+      SmoothClosed({QPointF(14, 34 + lift), QPointF(30, 18 + lift), QPointF(60, 16 + lift), QPointF(82, 26 + lift),
+                    QPointF(78, 48 + lift), QPointF(40, 52 + lift), QPointF(16, 48 + lift)});
   FillOutlined(p, body, wool, outline, 1.5);
   QPainterPath head;
   head.addEllipse(QRectF(74, 12 + lift, 20, 16));
@@ -181,8 +181,8 @@ Picture LeafHat(int step) {
   QPainter p(&canvas);
   Prepare(p);
   const double bob = step % 2 ? 1.5 : 0;
-  QPainterPath leaf = SmoothClosed({QPointF(10, 8 + bob), QPointF(20, 0 + bob), QPointF(31, 7 + bob),
-                                    QPointF(20, 11 + bob)});
+  QPainterPath leaf =
+      SmoothClosed({QPointF(10, 8 + bob), QPointF(20, 0 + bob), QPointF(31, 7 + bob), QPointF(20, 11 + bob)});
   FillOutlined(p, leaf, QColor(210, 150, 60), QColor(110, 70, 20), 1.2);
   p.setPen(QPen(QColor(110, 70, 20), 1));
   p.drawLine(QPointF(12, 8 + bob), QPointF(29, 6 + bob));
@@ -240,8 +240,8 @@ void AddMountActions(const Edition& e, ImgNode& parent, bool saddle) {
     int frames;
     bool kneel;
   };
-  const Action actions[] = {{"stand1", 2, false}, {"walk1", 3, false}, {"jump", 1, false},
-                            {"prone", 1, true},   {"sit", 1, true}};
+  const Action actions[] = {
+      {"stand1", 2, false}, {"walk1", 3, false}, {"jump", 1, false}, {"prone", 1, true}, {"sit", 1, true}};
   for (const Action& a : actions) {
     ImgNode& action = parent.Property(a.name);
     for (int f = 0; f < a.frames; ++f) {

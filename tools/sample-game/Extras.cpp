@@ -144,11 +144,14 @@ Picture SkillIcon(QColor from, QColor to) {
   QLinearGradient back(0, 0, 32, 32);
   back.setColorAt(0, from);
   back.setColorAt(1, to);
-  FillOutlined(p, [] {
-    QPainterPath r;
-    r.addRoundedRect(QRectF(1.5, 1.5, 29, 29), 5, 5);
-    return r;
-  }(), back, QColor(90, 40, 20), 1.5);
+  FillOutlined(
+      p,
+      [] {
+        QPainterPath r;
+        r.addRoundedRect(QRectF(1.5, 1.5, 29, 29), 5, 5);
+        return r;
+      }(),
+      back, QColor(90, 40, 20), 1.5);
   // A sword slash across the icon.
   Limb(p, {QPointF(8, 25), QPointF(24, 7)}, 3.0, QColor(235, 240, 250), QColor(60, 60, 80));
   Limb(p, {QPointF(6, 21), QPointF(11, 26)}, 2.5, QColor(150, 100, 50), QColor(60, 40, 20));

@@ -16,8 +16,8 @@ const char* const kStates[] = {"normal", "mouseOver", "pressed", "disabled"};
 // A button node Parent/Name with its four states drawn by Paint(state); WithDisabled false leaves
 // the disabled state out.
 template <class PaintFn>
-void Button(PictureWriter& w, ImgNode& parent, const std::string& parentPath, const std::string& name,
-            PaintFn paint, QPoint origin = {0, 0}, bool withDisabled = true) {
+void Button(PictureWriter& w, ImgNode& parent, const std::string& parentPath, const std::string& name, PaintFn paint,
+            QPoint origin = {0, 0}, bool withDisabled = true) {
   ImgNode& button = parent.Property(name);
   for (int s = 0; s < (withDisabled ? 4 : 3); ++s) {
     sample_art::Picture picture = paint(s);
@@ -61,8 +61,9 @@ void Menus(PictureWriter& w, ImgNode& mainBar) {
   ImgNode& menu = mainBar.Property("menu");
   const char* const buttons[] = {"CashShop", "Event", "Character", "Community", "setting", "Menu"};
   for (int i = 0; i < 6; ++i)
-    Button(w, menu, "mainBar/menu", std::string("button:") + buttons[i],
-           [i](int s) { return sample_art::MenuButton(i, s); }, QPoint(-33 * i - 2, 0));
+    Button(
+        w, menu, "mainBar/menu", std::string("button:") + buttons[i],
+        [i](int s) { return sample_art::MenuButton(i, s); }, QPoint(-33 * i - 2, 0));
 
   ImgNode& submenu = mainBar.Property("submenu");
   const char* const titles[] = {"event", "character", "community", "setting", "menu"};
@@ -84,9 +85,10 @@ void Menus(PictureWriter& w, ImgNode& mainBar) {
     for (std::size_t i = 0; i < names.size(); ++i) {
       const int row = static_cast<int>(i);
       // The quest entry has no disabled state.
-      Button(w, node, "mainBar/submenu/" + folder, "button:" + names[i],
-             [row](int s) { return sample_art::SubmenuButton(row, s); }, QPoint(-6, -(32 + 20 * row)),
-             names[i] != "quest");
+      Button(
+          w, node, "mainBar/submenu/" + folder, "button:" + names[i],
+          [row](int s) { return sample_art::SubmenuButton(row, s); }, QPoint(-6, -(32 + 20 * row)),
+          names[i] != "quest");
     }
   }
 }
@@ -95,11 +97,11 @@ void QuickSlots(PictureWriter& w, ImgNode& root, ImgNode& mainBar) {
   ImgNode& quick = mainBar.Property("quickSlot");
   w.Add(quick, "mainBar/quickSlot", "backgrnd", sample_art::QuickSlotBack(), kUi);
   w.Add(quick, "mainBar/quickSlot", "layer:cover", sample_art::QuickSlotCover(), kUi);
-  Button(w, quick, "mainBar/quickSlot", "button:Extend", [](int s) { return sample_art::ExtendButton(s); },
-         QPoint(14, 0));
+  Button(
+      w, quick, "mainBar/quickSlot", "button:Extend", [](int s) { return sample_art::ExtendButton(s); }, QPoint(14, 0));
   ImgNode& keys = root.Property("Keyconfig").Property("key");
-  for (int code : {42, 82, 71, 73, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 37, 38, 29, 83, 79, 81, 16, 17, 18, 19, 20, 21,
-                   22, 23, 24, 25, 49, 50})
+  for (int code : {42, 82, 71, 73, 2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 37, 38,
+                   29, 83, 79, 81, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 49, 50})
     w.Add(keys, "Keyconfig/key", std::to_string(code), sample_art::KeyCap(code), kUi);
 }
 

@@ -38,8 +38,7 @@ void AddUISkins(const Edition& e, xqwrite::WriterDir& root) {
   PictureWriter w4(e);
   ImgNode& stat = window4.Property("Stat");
   w4.Add(stat.Property("main"), "Stat/main", "backgrnd", sample_art::WindowFrame(QSize(212, 318), 401), plain);
-  w4.Add(stat.Property("detail"), "Stat/detail", "backgrnd",
-         sample_art::WindowFrame(QSize(180, 318), 402), plain);
+  w4.Add(stat.Property("detail"), "Stat/detail", "backgrnd", sample_art::WindowFrame(QSize(180, 318), 402), plain);
   w4.Add(window4.Property("HyperStat").Property("Window"), "HyperStat/Window", "backgrnd",
          sample_art::WindowFrame(QSize(180, 318), 403), plain);
   root.AddFile("UIWindow4.img", e.Img(window4));

@@ -100,7 +100,8 @@ public:
   void Platform(int layer, const std::string& tileSet, int xl, int columns, int y, std::uint64_t seed) {
     SetTileSet(layer, tileSet);
     Chain(layer, {{xl, y}, {xl + columns * kCellW, y}});
-    for (const sample_art::TileRef& t : sample_art::BlockTiles(xl, columns, y, 1, true, seed)) Tile(layer, t.u, t.no, t.x, t.y);
+    for (const sample_art::TileRef& t : sample_art::BlockTiles(xl, columns, y, 1, true, seed))
+      Tile(layer, t.u, t.no, t.x, t.y);
     platforms_.push_back(QLine(xl, y, xl + columns * kCellW, y));
   }
 
@@ -154,7 +155,8 @@ public:
     const int height = plan_.vrBottom + centerY + 55;  // so that MapHeight - centerY - 55 = VRBottom
     std::vector<QLine> lines;
     const auto Scaled = [&](QPoint p) { return QPoint((p.x() + centerX) >> kMag, (p.y() + centerY) >> kMag); };
-    for (std::size_t i = 0; i + 1 < ground_.size(); ++i) lines.push_back(QLine(Scaled(ground_[i]), Scaled(ground_[i + 1])));
+    for (std::size_t i = 0; i + 1 < ground_.size(); ++i)
+      lines.push_back(QLine(Scaled(ground_[i]), Scaled(ground_[i + 1])));
     for (const QLine& l : platforms_) lines.push_back(QLine(Scaled(l.p1()), Scaled(l.p2())));
     ImgNode& m = root_.Property("miniMap");
     AddPicture(e, m, "canvas", sample_art::MiniMap(QSize(width >> kMag, height >> kMag), lines, seed), {kArgb4444});
@@ -179,7 +181,11 @@ private:
   void Tile(int layer, const std::string& u, int no, int x, int y) {
     ImgNode& tiles = *layers_[layer].tile;
     tiles.Property(std::to_string(tiles.Children().size()))
-        .Int("x", x).Int("y", y).String("u", u).Int("no", no).Int("zM", 0);
+        .Int("x", x)
+        .Int("y", y)
+        .String("u", u)
+        .Int("no", no)
+        .Int("zM", 0);
   }
 
   // Footholds along Points in a new group of Layer, linked prev/next in drawing order.
@@ -194,8 +200,12 @@ private:
     for (int i = 0; i < count; ++i) {
       const int id = first + i;
       group.Property(std::to_string(id))
-          .Int("x1", points[i].x()).Int("y1", points[i].y()).Int("x2", points[i + 1].x()).Int("y2", points[i + 1].y())
-          .Int("prev", i > 0 ? id - 1 : 0).Int("next", i + 1 < count ? id + 1 : 0);
+          .Int("x1", points[i].x())
+          .Int("y1", points[i].y())
+          .Int("x2", points[i + 1].x())
+          .Int("y2", points[i + 1].y())
+          .Int("prev", i > 0 ? id - 1 : 0)
+          .Int("next", i + 1 < count ? id + 1 : 0);
     }
     nextFoothold_ += count;
   }
@@ -222,20 +232,21 @@ const std::vector<int> kRopeHeights = {180, 360, 230};
 // plus 100 (where the ground lies when the camera follows the avatar).
 void Landscape(MapBuilder& m, bool withBackdrop) {
   if (withBackdrop) m.Back("hollow", 0, 3, 0, 0, -100, -100);  // earth behind everything, tiled both ways
-  m.Back("moor", 0, 1, 0, -600, 0, 0);        // sky, fixed on the screen
-  m.Back("moor", 4, 4, 0, -330, 6, -10);      // drifting cloud band
-  m.Back("moor", 5, 0, -260, -380, -10, -10); // single clouds
+  m.Back("moor", 0, 1, 0, -600, 0, 0);                         // sky, fixed on the screen
+  m.Back("moor", 4, 4, 0, -330, 6, -10);                       // drifting cloud band
+  m.Back("moor", 5, 0, -260, -380, -10, -10);                  // single clouds
   m.Back("moor", 6, 0, 420, -420, -15, -10);
   m.Back("moor", 0, 0, 760, -360, -12, -10, 0, 0, 1);  // a swaying cloud (animated)
-  m.Back("moor", 1, 1, 0, -100, -20, -10);    // far hills
-  m.Back("moor", 2, 1, 0, -40, -35, -30);     // near hills
-  m.Back("moor", 3, 1, 0, 30, -50, -50);      // tree line
+  m.Back("moor", 1, 1, 0, -100, -20, -10);             // far hills
+  m.Back("moor", 2, 1, 0, -40, -35, -30);              // near hills
+  m.Back("moor", 3, 1, 0, 30, -50, -50);               // tree line
 }
 
 ImgNode FieldMap(const Edition& e) {
   MapBuilder m({FieldMapId, -720, -560, 1620, 420, "Bgm00/Meadow", false});
   Landscape(m, false);
-  m.Ground(0, "moorGrass", {{-720, 120}, {360, 120}, {450, 180}, {900, 180}, {990, 120}, {1260, 120}, {1260, 60}, {1620, 60}});
+  m.Ground(0, "moorGrass",
+           {{-720, 120}, {360, 120}, {450, 180}, {900, 180}, {990, 120}, {1260, 120}, {1260, 60}, {1620, 60}});
   m.Platform(1, "moorGrass", -450, 3, -60, 5);
   m.Platform(1, "moorGrass", 540, 3, -10, 6);
   m.Platform(2, "moorGrass", 90, 3, -250, 7);
@@ -396,7 +407,8 @@ std::vector<std::uint8_t> TileSet(const Edition& e, std::uint64_t seed, Storage 
 ImgNode& Animation(PictureWriter& w, ImgNode& parent, const std::string& parentPath, const std::string& name,
                    const sample_art::Frames& frames, Storage storage) {
   ImgNode& node = parent.Property(name);
-  for (std::size_t i = 0; i < frames.size(); ++i) w.Add(node, parentPath + "/" + name, std::to_string(i), frames[i], storage);
+  for (std::size_t i = 0; i < frames.size(); ++i)
+    w.Add(node, parentPath + "/" + name, std::to_string(i), frames[i], storage);
   return node;
 }
 
@@ -406,18 +418,25 @@ std::vector<std::uint8_t> MoorObjects(const Edition& e) {
   const Storage plain{kArgb8888}, small{kArgb4444}, scrambled{kArgb8888, xqwrite::BlockForm::Scrambled};
   ImgNode& nature = root.Property("nature");
   ImgNode& tree = nature.Property("tree");
-  for (int v = 0; v < 3; ++v) Animation(w, tree, "nature/tree", std::to_string(v), {sample_art::Tree(v, 20 + v)}, plain);
+  for (int v = 0; v < 3; ++v)
+    Animation(w, tree, "nature/tree", std::to_string(v), {sample_art::Tree(v, 20 + v)}, plain);
   const Picture tree0 = sample_art::Tree(0, 20);
   AddLinkedPicture(e, tree.Property("3"), "0", "_inlink", "nature/tree/0/0", tree0.origin);
   ImgNode& bush = nature.Property("bush");
-  for (int v = 0; v < 2; ++v) Animation(w, bush, "nature/bush", std::to_string(v), {sample_art::Bush(v, 30 + v)}, small);
+  for (int v = 0; v < 2; ++v)
+    Animation(w, bush, "nature/bush", std::to_string(v), {sample_art::Bush(v, 30 + v)}, small);
   ImgNode& cloud = nature.Property("cloud").Property("0");
   AddPicture(e, cloud, "0", Blocks(sample_art::Cloud(3, 33)), {kDxt5})
-      .Int("moveType", 1).Int("moveW", 80).Int("moveP", 16000).Int("moveH", 0).Int("moveR", 0);
+      .Int("moveType", 1)
+      .Int("moveW", 80)
+      .Int("moveP", 16000)
+      .Int("moveH", 0)
+      .Int("moveR", 0);
 
   ImgNode& town = root.Property("town");
   ImgNode& house = town.Property("house");
-  for (int v = 0; v < 2; ++v) Animation(w, house, "town/house", std::to_string(v), {sample_art::House(v, 40 + v)}, scrambled);
+  for (int v = 0; v < 2; ++v)
+    Animation(w, house, "town/house", std::to_string(v), {sample_art::House(v, 40 + v)}, scrambled);
   Animation(w, town.Property("lamp"), "town/lamp", "0", {sample_art::LampPost(42)}, small);
   Animation(w, town.Property("sign"), "town/sign", "0", {sample_art::Signpost(43)}, plain);
 

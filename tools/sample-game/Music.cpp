@@ -32,7 +32,8 @@ std::vector<std::uint8_t> EncodeMp3(const std::vector<float>& samples, int kbps)
     pcm[i] = static_cast<short>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 30000.0f));
   const int n = static_cast<int>(pcm.size());
   std::vector<std::uint8_t> out(static_cast<std::size_t>(n + n / 4 + 2 * 7200));
-  const int written = lame_encode_buffer(lame.get(), pcm.data(), pcm.data(), n, out.data(), static_cast<int>(out.size()));
+  const int written =
+      lame_encode_buffer(lame.get(), pcm.data(), pcm.data(), n, out.data(), static_cast<int>(out.size()));
   if (written < 0) throw std::runtime_error("lame_encode_buffer failed");
   const int flushed = lame_encode_flush(lame.get(), out.data() + written, static_cast<int>(out.size()) - written);
   if (flushed < 0) throw std::runtime_error("lame_encode_flush failed");
@@ -74,7 +75,7 @@ void Pad(std::vector<float>& out, double start, double length, int midi, double 
 }
 
 struct Note {
-  int midi;      // 0: a rest
+  int midi;  // 0: a rest
   double beats;
 };
 
@@ -112,25 +113,76 @@ std::vector<float> Render(const Song& song) {
 
 Song SongNamed(const std::string& name) {
   if (name == "Meadow")  // C major, a bright walking tune
-    return {120, 4,
-            {{76, 1}, {79, 1}, {81, 1}, {79, 0.5}, {76, 0.5}, {74, 1}, {76, 1}, {79, 2},
-             {81, 1}, {84, 1}, {81, 1}, {79, 0.5}, {76, 0.5}, {74, 1}, {72, 1}, {74, 2}},
+    return {120,
+            4,
+            {{76, 1},
+             {79, 1},
+             {81, 1},
+             {79, 0.5},
+             {76, 0.5},
+             {74, 1},
+             {76, 1},
+             {79, 2},
+             {81, 1},
+             {84, 1},
+             {81, 1},
+             {79, 0.5},
+             {76, 0.5},
+             {74, 1},
+             {72, 1},
+             {74, 2}},
             {{48, 60, 64, 67}, {43, 59, 62, 67}, {41, 60, 65, 69}, {43, 59, 62, 67}}};
   if (name == "Town")  // F major waltz
-    return {150, 3,
-            {{72, 1}, {77, 1}, {81, 1}, {79, 2}, {77, 1}, {76, 1}, {74, 1}, {72, 1}, {74, 3},
-             {70, 1}, {74, 1}, {77, 1}, {76, 2}, {74, 1}, {72, 1}, {76, 1}, {79, 1}, {77, 3}},
-            {{41, 65, 69, 72}, {46, 65, 70, 74}, {48, 64, 67, 72}, {43, 62, 67, 70},
-             {46, 62, 65, 70}, {48, 64, 67, 70}, {48, 64, 67, 72}, {41, 65, 69, 72}}};
+    return {150,
+            3,
+            {{72, 1},
+             {77, 1},
+             {81, 1},
+             {79, 2},
+             {77, 1},
+             {76, 1},
+             {74, 1},
+             {72, 1},
+             {74, 3},
+             {70, 1},
+             {74, 1},
+             {77, 1},
+             {76, 2},
+             {74, 1},
+             {72, 1},
+             {76, 1},
+             {79, 1},
+             {77, 3}},
+            {{41, 65, 69, 72},
+             {46, 65, 70, 74},
+             {48, 64, 67, 72},
+             {43, 62, 67, 70},
+             {46, 62, 65, 70},
+             {48, 64, 67, 70},
+             {48, 64, 67, 72},
+             {41, 65, 69, 72}}};
   if (name == "Hollow")  // A minor, slow and calm
-    return {84, 4,
-            {{69, 1.5}, {72, 0.5}, {76, 2}, {74, 1}, {72, 1}, {71, 2},
-             {69, 1.5}, {67, 0.5}, {69, 1}, {72, 1}, {71, 3}, {0, 1}},
+    return {84,
+            4,
+            {{69, 1.5},
+             {72, 0.5},
+             {76, 2},
+             {74, 1},
+             {72, 1},
+             {71, 2},
+             {69, 1.5},
+             {67, 0.5},
+             {69, 1},
+             {72, 1},
+             {71, 3},
+             {0, 1}},
             {{45, 57, 60, 64}, {43, 55, 59, 62}, {41, 57, 60, 65}, {40, 56, 59, 64}}};
   throw std::invalid_argument("no tune named " + name);
 }
 
-std::vector<float> Silence(double seconds) { return std::vector<float>(static_cast<std::size_t>(seconds * kRate), 0.0f); }
+std::vector<float> Silence(double seconds) {
+  return std::vector<float>(static_cast<std::size_t>(seconds * kRate), 0.0f);
+}
 
 }  // namespace
 

@@ -15,10 +15,10 @@ using Builder = void (*)(const detail::Edition&, xqwrite::WriterDir&);
 
 const std::vector<std::pair<std::string, Builder>>& Archives() {
   static const std::vector<std::pair<std::string, Builder>> archives = {
-      {"String", detail::BuildString}, {"Map", detail::BuildMap},         {"Mob", detail::BuildMob},
-      {"Npc", detail::BuildNpc},       {"Sound", detail::BuildSound},     {"Character", detail::BuildCharacter},
-      {"Base", detail::BuildBase},     {"UI", detail::BuildUI},           {"Reactor", detail::BuildReactor},
-      {"Effect", detail::BuildEffect}, {"Skill", detail::BuildSkill},     {"Item", detail::BuildItem},
+      {"String", detail::BuildString}, {"Map", detail::BuildMap},     {"Mob", detail::BuildMob},
+      {"Npc", detail::BuildNpc},       {"Sound", detail::BuildSound}, {"Character", detail::BuildCharacter},
+      {"Base", detail::BuildBase},     {"UI", detail::BuildUI},       {"Reactor", detail::BuildReactor},
+      {"Effect", detail::BuildEffect}, {"Skill", detail::BuildSkill}, {"Item", detail::BuildItem},
       {"Morph", detail::BuildMorph},   {"Etc", detail::BuildEtc},
   };
   return archives;

@@ -60,7 +60,7 @@ struct Layout {
     std::string name;
     StringForm form;
   };
-  std::vector<Pending> pendingNames;         // out-of-line names without an earlier copy
+  std::vector<Pending> pendingNames;                                    // out-of-line names without an earlier copy
   std::vector<std::pair<std::size_t, const WriterEntry*>> offsetSlots;  // stored offsets to fill
 };
 
@@ -77,8 +77,8 @@ void WriteBlock(Layout& l, const WriterDir& d) {
   for (const WriterEntry& e : entries) {
     const auto key = std::make_pair(e.name, static_cast<int>(e.form));
     const auto earlier = l.written.find(key);
-    const bool outOfLine = e.placement == NamePlacement::OutOfLine ||
-                           (e.placement == NamePlacement::Auto && earlier != l.written.end());
+    const bool outOfLine =
+        e.placement == NamePlacement::OutOfLine || (e.placement == NamePlacement::Auto && earlier != l.written.end());
     std::uint8_t marker = e.dir ? (outOfLine ? 1 : 3) : (outOfLine ? 2 : 4);
     if (e.marker) marker = *e.marker;
     l.out.U8(marker);

@@ -55,8 +55,8 @@ public:
   std::string signature = "BRKM";
   std::string headerText = "Brackenmoor sample archive, made by xqwrite";
   std::int16_t encodedVersion = EncodeVersion(176);
-  std::uint32_t iv = 0;                      // edition vector of the key stream; 0: masks only
-  std::optional<std::int32_t> headerSize;    // default: the offset of the version field
+  std::uint32_t iv = 0;                    // edition vector of the key stream; 0: masks only
+  std::optional<std::int32_t> headerSize;  // default: the offset of the version field
 
   WriterDir& Root() { return root_; }
   // The whole archive.

@@ -126,8 +126,8 @@ private:
             std::uint8_t outOfLineByte) {
     const auto key = std::make_pair(text, static_cast<int>(form));
     const auto earlier = written_.find(key);
-    const bool outOfLine = placement == NamePlacement::OutOfLine ||
-                           (placement == NamePlacement::Auto && earlier != written_.end());
+    const bool outOfLine =
+        placement == NamePlacement::OutOfLine || (placement == NamePlacement::Auto && earlier != written_.end());
     if (!outOfLine) {
       out_.U8(inlineByte);
       written_.emplace(key, out_.Size());
@@ -200,11 +200,8 @@ private:
         out_.U8(0);
         Text(n.text, n.textPlacement, n.form, 0, 1);
         break;
-      case ImgKind::Object:
-        ClassName(n, n.text);
-        break;
-      default:
-        throw std::invalid_argument("node \"" + n.name + "\" is not an extended object");
+      case ImgKind::Object: ClassName(n, n.text); break;
+      default: throw std::invalid_argument("node \"" + n.name + "\" is not an extended object");
     }
   }
 
@@ -215,9 +212,7 @@ private:
     }
     Text(n.name, n.namePlacement, n.form, 0, 1);
     switch (n.kind) {
-      case ImgKind::None:
-        out_.U8(0);
-        break;
+      case ImgKind::None: out_.U8(0); break;
       case ImgKind::Short:
         out_.U8(n.tag);
         out_.I16(static_cast<std::int16_t>(n.integer));

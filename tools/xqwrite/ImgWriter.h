@@ -73,19 +73,19 @@ public:
 
   ImgKind kind;
   std::string name;
-  NamePlacement namePlacement = NamePlacement::Auto;  // how the property name is stored
-  NamePlacement textPlacement = NamePlacement::Auto;  // String and Uol text
-  NamePlacement classPlacement = NamePlacement::Auto; // the class name of an extended object
-  StringForm form = StringForm::Auto;                 // of the name and the text
+  NamePlacement namePlacement = NamePlacement::Auto;   // how the property name is stored
+  NamePlacement textPlacement = NamePlacement::Auto;   // String and Uol text
+  NamePlacement classPlacement = NamePlacement::Auto;  // the class name of an extended object
+  StringForm form = StringForm::Auto;                  // of the name and the text
   std::uint8_t tag = 0;
   std::int64_t integer = 0;
   double real = 0;
-  std::string text;       // String and Uol text; class name of an Object
+  std::string text;  // String and Uol text; class name of an Object
   std::int32_t x = 0, y = 0;
   std::int32_t width = 0, height = 0, format = 0;
-  std::uint8_t formatPart2 = 0;            // stored format = (format - formatPart2) + formatPart2
-  std::optional<bool> canvasHasChildren;   // default: whether children were added
-  std::vector<std::uint8_t> bytes;         // canvas pixel block, sound payload, raw property
+  std::uint8_t formatPart2 = 0;              // stored format = (format - formatPart2) + formatPart2
+  std::optional<bool> canvasHasChildren;     // default: whether children were added
+  std::vector<std::uint8_t> bytes;           // canvas pixel block, sound payload, raw property
   std::optional<std::int32_t> storedLength;  // a tag-9 length other than the object's, for malformed data
 
 private:

@@ -30,7 +30,7 @@ const QPoint kBrowInCanvas(38, 36);
 const QPoint kHeadNeck(3, 16);
 
 struct Pose {
-  bool back = false;   // seen from behind (ladder, rope)
+  bool back = false;  // seen from behind (ladder, rope)
   bool prone = false;
   QPointF pelvis, chest;
   QPoint neck, navel;
@@ -46,8 +46,7 @@ QPoint RoundPoint(QPointF p) { return QPoint(int(std::lround(p.x())), int(std::l
 QPointF Bend(QPointF a, QPointF b, QPointF push) { return (a + b) / 2 + push; }
 
 // A standing-family pose: torso upright (leaning by `lean`), feet and hands where given.
-Pose Upright(double bob, double lean, QPointF footF, QPointF footB, QPointF handF, QPointF handB,
-             double sword) {
+Pose Upright(double bob, double lean, QPointF footF, QPointF footB, QPointF handF, QPointF handB, double sword) {
   Pose p;
   p.pelvis = QPointF(lean * 0.3, -15 + bob);
   p.chest = QPointF(lean, -29 + bob);
@@ -171,8 +170,8 @@ struct Anchor {
 
 // Draws with `draw` in a space whose zero sits at `zero` of a w x h canvas, crops, and sets the origin:
 // the space zero when `originAtZero`, else the middle of the cropped picture.
-Picture MakePart(int w, int h, QPoint zero, bool originAtZero, const std::string& z,
-                 const std::vector<Anchor>& anchors, const std::function<void(QPainter&)>& draw) {
+Picture MakePart(int w, int h, QPoint zero, bool originAtZero, const std::string& z, const std::vector<Anchor>& anchors,
+                 const std::function<void(QPainter&)>& draw) {
   QImage canvas = NewCanvas(w, h);
   {
     QPainter p(&canvas);
@@ -552,8 +551,10 @@ Picture FacePicture(const Look& look, const std::string& expression, int frame) 
         for (int i = 0; i <= 24; ++i) {
           const double a = i * 0.55 + frame * 1.6, r = 0.3 + i * 0.12;
           const QPointF pt = c + QPointF(std::cos(a) * r, std::sin(a) * r * 1.2);
-          if (i == 0) swirl.moveTo(pt);
-          else swirl.lineTo(pt);
+          if (i == 0)
+            swirl.moveTo(pt);
+          else
+            swirl.lineTo(pt);
         }
         p.drawPath(swirl);
       }
@@ -580,15 +581,36 @@ void ShadeHair(QPainter& p, const QPainterPath& path, const Look& look, double t
 Picture HairMain(const Look& look, bool back) {
   return HeadSpacePart("hair", {{"brow", QPoint(0, 0)}}, [&](QPainter& p) {
     if (back) {
-      QPainterPath path = SmoothClosed({{1, -17}, {-12, -12}, {-17, 0}, {-14, 12}, {-9, 17}, {-3, 14}, {2, 18},
-                                        {7, 14}, {12, 17}, {16, 8}, {17, -4}, {12, -14}});
+      QPainterPath path = SmoothClosed({{1, -17},
+                                        {-12, -12},
+                                        {-17, 0},
+                                        {-14, 12},
+                                        {-9, 17},
+                                        {-3, 14},
+                                        {2, 18},
+                                        {7, 14},
+                                        {12, 17},
+                                        {16, 8},
+                                        {17, -4},
+                                        {12, -14}});
       ShadeHair(p, path, look, -17, 18);
       p.setPen(QPen(WithAlpha(Dark(look.hair, -0.1), 180), 1.0, Qt::SolidLine, Qt::RoundCap));
       for (int i = -2; i <= 2; ++i) p.drawLine(QPointF(i * 4.5, -8), QPointF(i * 5.2, 12));
       return;
     }
-    QPainterPath path = SmoothClosed({{-15, -3}, {-15, -11}, {-8, -17}, {2, -18.5}, {11, -15.5}, {17, -7},
-                                      {19, 3}, {17, 12}, {12, 17}, {9.5, 11}, {7.5, 2}, {3, -3.5}, {-6, -5}});
+    QPainterPath path = SmoothClosed({{-15, -3},
+                                      {-15, -11},
+                                      {-8, -17},
+                                      {2, -18.5},
+                                      {11, -15.5},
+                                      {17, -7},
+                                      {19, 3},
+                                      {17, 12},
+                                      {12, 17},
+                                      {9.5, 11},
+                                      {7.5, 2},
+                                      {3, -3.5},
+                                      {-6, -5}});
     ShadeHair(p, path, look, -18, 16);
     // Spiky strands at the back.
     QPainterPath spikes;
@@ -611,11 +633,11 @@ Picture HairOverHead(const Look& look) {
     bangs.moveTo(-16, -10);
     bangs.quadTo(-4, -15, 9, -9);
     bangs.lineTo(8.5, -3);
-    bangs.quadTo(6.5, -1.5, 5.5, 0.5);   // tip
+    bangs.quadTo(6.5, -1.5, 5.5, 0.5);  // tip
     bangs.quadTo(4, -2.5, 2, -3.5);
-    bangs.quadTo(-0.5, -1.5, -1.5, 0);   // tip
+    bangs.quadTo(-0.5, -1.5, -1.5, 0);  // tip
     bangs.quadTo(-3.5, -3, -5, -3.5);
-    bangs.quadTo(-7.5, -1.5, -8.5, 0.5); // tip
+    bangs.quadTo(-7.5, -1.5, -8.5, 0.5);  // tip
     bangs.quadTo(-10, -2.5, -11.5, -3);
     bangs.quadTo(-14.5, 0, -15.5, 3.5);  // tip, over the cheek
     bangs.quadTo(-17.5, -3, -16, -10);
@@ -699,8 +721,8 @@ Look VillagerLook() {
 }
 
 std::vector<std::pair<std::string, int>> AvatarActions() {
-  return {{"stand1", 3}, {"walk1", 4},     {"jump", 1},   {"alert", 3}, {"prone", 1},
-          {"proneStab", 2}, {"ladder", 2}, {"rope", 2},   {"sit", 1},   {"swingO1", 3}};
+  return {{"stand1", 3},    {"walk1", 4},  {"jump", 1}, {"alert", 3}, {"prone", 1},
+          {"proneStab", 2}, {"ladder", 2}, {"rope", 2}, {"sit", 1},   {"swingO1", 3}};
 }
 
 std::vector<std::string> FaceExpressions() {
@@ -708,8 +730,8 @@ std::vector<std::string> FaceExpressions() {
 }
 
 std::vector<std::string> ZMapLayers() {
-  return {"weaponOverHand", "hand",     "mailArm", "arm",       "weapon", "cap",  "hairOverHead", "face",
-          "hair",           "head",     "mailChest", "pants",   "shoes",  "body", "backHair"};
+  return {"weaponOverHand", "hand", "mailArm",   "arm",   "weapon", "cap",  "hairOverHead", "face",
+          "hair",           "head", "mailChest", "pants", "shoes",  "body", "backHair"};
 }
 
 namespace {
@@ -735,57 +757,73 @@ ItemActions FromPoses(const std::function<std::map<std::string, Picture>(const s
 
 namespace {
 ItemActions BodyItemFor(const Look& look, const std::string& only) {
-  return FromPoses([&](const std::string&, const Pose& pose) {
-    return std::map<std::string, Picture>{{"body", BodyPicture(pose, look)}, {"arm", ArmPicture(pose, look)}};
-  }, true, only);
+  return FromPoses(
+      [&](const std::string&, const Pose& pose) {
+        return std::map<std::string, Picture>{{"body", BodyPicture(pose, look)}, {"arm", ArmPicture(pose, look)}};
+      },
+      true, only);
 }
 
 ItemActions HeadItemFor(const Look& look, const std::string& only) {
   const Picture front = HeadPicture(look, false), back = HeadPicture(look, true);
-  return FromPoses([&](const std::string&, const Pose& pose) {
-    return std::map<std::string, Picture>{{"head", pose.back ? back : front}};
-  }, false, only);
+  return FromPoses(
+      [&](const std::string&, const Pose& pose) {
+        return std::map<std::string, Picture>{{"head", pose.back ? back : front}};
+      },
+      false, only);
 }
 
 ItemActions HairItemFor(const Look& look, const std::string& only) {
   const Picture hair = HairMain(look, false), hairBack = HairMain(look, true);
   const Picture over = HairOverHead(look), tail = BackHair(look);
-  return FromPoses([&](const std::string&, const Pose& pose) {
-    if (pose.back) return std::map<std::string, Picture>{{"hair", hairBack}};
-    return std::map<std::string, Picture>{{"hair", hair}, {"hairOverHead", over}, {"backHair", tail}};
-  }, false, only);
+  return FromPoses(
+      [&](const std::string&, const Pose& pose) {
+        if (pose.back) return std::map<std::string, Picture>{{"hair", hairBack}};
+        return std::map<std::string, Picture>{{"hair", hair}, {"hairOverHead", over}, {"backHair", tail}};
+      },
+      false, only);
 }
 
 ItemActions CoatItemFor(const Look& look, const std::string& only) {
-  return FromPoses([&](const std::string&, const Pose& pose) {
-    return std::map<std::string, Picture>{{"mailChest", CoatChest(pose, look)}, {"mailArm", CoatArm(pose, look)}};
-  }, false, only);
+  return FromPoses(
+      [&](const std::string&, const Pose& pose) {
+        return std::map<std::string, Picture>{{"mailChest", CoatChest(pose, look)}, {"mailArm", CoatArm(pose, look)}};
+      },
+      false, only);
 }
 
 ItemActions PantsItemFor(const Look& look, const std::string& only) {
-  return FromPoses([&](const std::string&, const Pose& pose) {
-    return std::map<std::string, Picture>{{"pants", PantsPicture(pose, look)}};
-  }, false, only);
+  return FromPoses(
+      [&](const std::string&, const Pose& pose) {
+        return std::map<std::string, Picture>{{"pants", PantsPicture(pose, look)}};
+      },
+      false, only);
 }
 
 ItemActions ShoesItemFor(const Look& look, const std::string& only) {
-  return FromPoses([&](const std::string&, const Pose& pose) {
-    return std::map<std::string, Picture>{{"shoes", ShoesPicture(pose, look)}};
-  }, false, only);
+  return FromPoses(
+      [&](const std::string&, const Pose& pose) {
+        return std::map<std::string, Picture>{{"shoes", ShoesPicture(pose, look)}};
+      },
+      false, only);
 }
 
 ItemActions CapItemFor(const Look& look, const std::string& only) {
   const Picture front = CapPicture(look, false), back = CapPicture(look, true);
-  return FromPoses([&](const std::string&, const Pose& pose) {
-    return std::map<std::string, Picture>{{"cap", pose.back ? back : front}};
-  }, false, only);
+  return FromPoses(
+      [&](const std::string&, const Pose& pose) {
+        return std::map<std::string, Picture>{{"cap", pose.back ? back : front}};
+      },
+      false, only);
 }
 
 ItemActions WeaponItemFor(const Look&, const std::string& only) {
-  return FromPoses([&](const std::string&, const Pose& pose) {
-    if (pose.back) return std::map<std::string, Picture>{};
-    return std::map<std::string, Picture>{{"weapon", WeaponPicture(pose)}};
-  }, false, only);
+  return FromPoses(
+      [&](const std::string&, const Pose& pose) {
+        if (pose.back) return std::map<std::string, Picture>{};
+        return std::map<std::string, Picture>{{"weapon", WeaponPicture(pose)}};
+      },
+      false, only);
 }
 
 }  // namespace
@@ -834,9 +872,12 @@ std::vector<PlacedPart> PlaceAvatar(const std::vector<std::pair<std::string, con
   };
   const Picture *body = nullptr, *arm = nullptr, *head = nullptr;
   for (const auto& [name, picture] : parts) {
-    if (name == "body") body = picture;
-    else if (name == "arm") arm = picture;
-    else if (name == "head") head = picture;
+    if (name == "body")
+      body = picture;
+    else if (name == "arm")
+      arm = picture;
+    else if (name == "head")
+      head = picture;
   }
   // The shared anchor points, in foot space (the body's origin is the foot point).
   const QPoint bodyNeck = vec(body, "neck").value_or(QPoint());
@@ -880,8 +921,14 @@ const Picture* Find(const ItemActions& item, const std::string& action, int fram
 Picture ComposeAvatar(const Look& look, const std::string& action, int frame, const std::string& expression,
                       int faceFrame, bool weapon, bool cap) {
   const std::string& a = action;
-  AvatarSet set{BodyItemFor(look, a), HeadItemFor(look, a), {}, HairItemFor(look, a), CoatItemFor(look, a),
-                PantsItemFor(look, a), ShoesItemFor(look, a), cap ? CapItemFor(look, a) : ItemActions{},
+  AvatarSet set{BodyItemFor(look, a),
+                HeadItemFor(look, a),
+                {},
+                HairItemFor(look, a),
+                CoatItemFor(look, a),
+                PantsItemFor(look, a),
+                ShoesItemFor(look, a),
+                cap ? CapItemFor(look, a) : ItemActions{},
                 weapon ? WeaponItemFor(look, a) : ItemActions{}};
   set.face[expression] = {AvatarFrame{0, {{"face", FacePicture(look, expression, faceFrame)}}}};
   std::vector<std::pair<std::string, const Picture*>> parts;

@@ -243,8 +243,6 @@ Picture GroundBackdrop(QSize size, std::uint64_t seed) {
   return Finish(canvas, QPoint(0, 0));
 }
 
-Picture FlowCloud(QSize size, std::uint64_t seed) {
-  return CloudStrip(size, seed ^ 0x5bd1e995ULL);
-}
+Picture FlowCloud(QSize size, std::uint64_t seed) { return CloudStrip(size, seed ^ 0x5bd1e995ULL); }
 
 }  // namespace sample_art

@@ -21,8 +21,8 @@ const QColor kGold(236, 196, 92);
 const QColor kRim(16, 18, 28);
 
 // The segments a (top), b, c (right), d (bottom), e, f (left) and g (middle) lit for a digit.
-const std::array<const char*, 10> kSegments = {"abcdef", "bc", "abdeg", "abcdg", "bcfg",
-                                               "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"};
+const std::array<const char*, 10> kSegments = {"abcdef", "bc",     "abdeg", "abcdg",   "bcfg",
+                                               "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
 
 // A bevelled rounded box filling Rect.
 void Box(QPainter& p, const QRectF& rect, QColor base, double radius) {
@@ -74,7 +74,10 @@ void Symbol(QPainter& p, int index, QPointF centre, double size, QColor colour) 
         const double a = -M_PI / 2 + k * M_PI / 5;
         const double rr = k % 2 ? r * 0.45 : r;
         const QPointF q = centre + QPointF(std::cos(a) * rr, std::sin(a) * rr);
-        if (k == 0) path.moveTo(q); else path.lineTo(q);
+        if (k == 0)
+          path.moveTo(q);
+        else
+          path.lineTo(q);
       }
       path.closeSubpath();
       break;
@@ -269,7 +272,7 @@ Picture MenuButton(int index, int state) {
   QImage canvas = NewCanvas(30, 30);
   QPainter p(&canvas);
   Prepare(p);
-  const std::array<QColor, 6> bases = {QColor(214, 150, 40), QColor(90, 160, 90), QColor(80, 120, 200),
+  const std::array<QColor, 6> bases = {QColor(214, 150, 40), QColor(90, 160, 90),   QColor(80, 120, 200),
                                        QColor(160, 90, 170), QColor(110, 110, 130), QColor(190, 80, 70)};
   const QColor base = StateColor(bases[static_cast<std::size_t>(index % 6)], state);
   QPainterPath disc;
@@ -419,8 +422,10 @@ Picture ChatViewPiece(int piece) {
     p.fillRect(QRect(409, 0, 1, 1), kSteel);
   } else {
     QPainterPath path;
-    if (piece == 0) path.addRoundedRect(QRectF(0.5, 0.5, 409, height + 6), 5, 5);
-    else path.addRoundedRect(QRectF(0.5, -6, 409, height + 5.5), 5, 5);
+    if (piece == 0)
+      path.addRoundedRect(QRectF(0.5, 0.5, 409, height + 6), 5, 5);
+    else
+      path.addRoundedRect(QRectF(0.5, -6, 409, height + 5.5), 5, 5);
     FillOutlined(p, path, fill, kSteel, 1.0);
     if (piece == 0) {
       // The grip of the edge the user drags.
@@ -480,14 +485,22 @@ Picture MiniMapFrame(const std::string& piece) {
     p.drawRect(QRectF(8.5, 61.5, kPicW + 1, kPicH + 1));
   }
   QRect cut;
-  if (piece == "nw") cut = QRect(0, 0, 64, 67);
-  else if (piece == "n") cut = QRect(64, 0, 1, 62);
-  else if (piece == "ne") cut = QRect(kW - 64, 0, 64, 67);
-  else if (piece == "w") cut = QRect(0, 67, 9, 1);
-  else if (piece == "e") cut = QRect(kW - 9, 67, 9, 1);
-  else if (piece == "sw") cut = QRect(0, kH - 27, 64, 27);
-  else if (piece == "s") cut = QRect(64, kH - 9, 1, 9);
-  else cut = QRect(kW - 64, kH - 27, 64, 27);
+  if (piece == "nw")
+    cut = QRect(0, 0, 64, 67);
+  else if (piece == "n")
+    cut = QRect(64, 0, 1, 62);
+  else if (piece == "ne")
+    cut = QRect(kW - 64, 0, 64, 67);
+  else if (piece == "w")
+    cut = QRect(0, 67, 9, 1);
+  else if (piece == "e")
+    cut = QRect(kW - 9, 67, 9, 1);
+  else if (piece == "sw")
+    cut = QRect(0, kH - 27, 64, 27);
+  else if (piece == "s")
+    cut = QRect(64, kH - 9, 1, 9);
+  else
+    cut = QRect(kW - 64, kH - 27, 64, 27);
   return Finish(frame.copy(cut), QPoint(0, 0));
 }
 
@@ -498,10 +511,10 @@ Picture MiniMapButton(int index, int state) {
   Box(p, QRectF(0.5, 0.5, 12, 12), StateColor(kSteel, state), 2.5);
   p.setPen(QPen(state == 3 ? QColor(170, 170, 170) : QColor(250, 248, 236), 1.4, Qt::SolidLine, Qt::RoundCap));
   switch (index) {
-    case 0: p.drawEllipse(QPointF(6.5, 6.5), 2.2, 2.2); break;       // NPC list
-    case 1: p.drawRect(QRectF(3.5, 3.5, 6, 6)); break;               // world map
+    case 0: p.drawEllipse(QPointF(6.5, 6.5), 2.2, 2.2); break;        // NPC list
+    case 1: p.drawRect(QRectF(3.5, 3.5, 6, 6)); break;                // world map
     case 2: p.drawLine(QPointF(3.5, 9.5), QPointF(9.5, 3.5)); break;  // bigger
-    case 3:                                                          // largest
+    case 3:                                                           // largest
       p.drawLine(QPointF(3.5, 6.5), QPointF(9.5, 6.5));
       p.drawLine(QPointF(6.5, 3.5), QPointF(6.5, 9.5));
       break;

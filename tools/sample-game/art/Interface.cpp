@@ -55,8 +55,9 @@ Picture WindowFrame(QSize size, std::uint64_t seed) {
   p.setPen(Qt::NoPen);
   for (int i = 0; i < size.width() * size.height() / 180; ++i) {
     p.setBrush(WithAlpha(Dark(kPanel, 0.2), 24));
-    p.drawEllipse(QPointF(rng.Uniform(panel.left() + 2, panel.right() - 2), rng.Uniform(panel.top() + 2, panel.bottom() - 2)),
-                  0.8, 0.8);
+    p.drawEllipse(
+        QPointF(rng.Uniform(panel.left() + 2, panel.right() - 2), rng.Uniform(panel.top() + 2, panel.bottom() - 2)),
+        0.8, 0.8);
   }
   p.end();
   return Finish(canvas, QPoint(0, 0));

@@ -53,8 +53,9 @@ QPainterPath DigitSkeleton(int d) {
       path.connectPath(SmoothOpen({P(1.9, 6.4), P(5.6, 5.6), P(8.6, 9), P(5.4, 13), P(1.4, 11.8)}));
       return path;
     }
-    case 6: return SmoothOpen({P(8, 1.6), P(4, 2.6), P(1.6, 8.2), P(3.4, 13), P(7.2, 12.6), P(8.4, 9.2),
-                               P(5.4, 6.6), P(1.9, 8.4)});
+    case 6:
+      return SmoothOpen(
+          {P(8, 1.6), P(4, 2.6), P(1.6, 8.2), P(3.4, 13), P(7.2, 12.6), P(8.4, 9.2), P(5.4, 6.6), P(1.9, 8.4)});
     case 7: {
       QPainterPath path;
       path.moveTo(1.4, 1);
@@ -68,8 +69,9 @@ QPainterPath DigitSkeleton(int d) {
       path.addEllipse(QRectF(1.2, 6.6, 7.6, 6.6));
       return path;
     }
-    default: return SmoothOpen({P(2, 12.4), P(6, 11.4), P(8.6, 5.8), P(6.6, 1), P(3, 1.2), P(1.6, 4.6),
-                                P(4.6, 7.4), P(8.2, 5.8)});
+    default:
+      return SmoothOpen(
+          {P(2, 12.4), P(6, 11.4), P(8.6, 5.8), P(6.6, 1), P(3, 1.2), P(1.6, 4.6), P(4.6, 7.4), P(8.2, 5.8)});
   }
 }
 }  // namespace
@@ -77,10 +79,26 @@ QPainterPath DigitSkeleton(int d) {
 Frames DamageDigits(DigitColour colour, int variant) {
   QColor top, bottom, outline;
   switch (colour) {
-    case DigitColour::Red: top = QColor(255, 226, 120); bottom = QColor(238, 58, 30); outline = QColor(92, 18, 8); break;
-    case DigitColour::Blue: top = QColor(206, 244, 255); bottom = QColor(40, 120, 240); outline = QColor(10, 30, 90); break;
-    case DigitColour::Violet: top = QColor(250, 206, 255); bottom = QColor(168, 70, 230); outline = QColor(60, 10, 80); break;
-    case DigitColour::Critical: top = QColor(255, 255, 176); bottom = QColor(255, 146, 20); outline = QColor(120, 36, 0); break;
+    case DigitColour::Red:
+      top = QColor(255, 226, 120);
+      bottom = QColor(238, 58, 30);
+      outline = QColor(92, 18, 8);
+      break;
+    case DigitColour::Blue:
+      top = QColor(206, 244, 255);
+      bottom = QColor(40, 120, 240);
+      outline = QColor(10, 30, 90);
+      break;
+    case DigitColour::Violet:
+      top = QColor(250, 206, 255);
+      bottom = QColor(168, 70, 230);
+      outline = QColor(60, 10, 80);
+      break;
+    case DigitColour::Critical:
+      top = QColor(255, 255, 176);
+      bottom = QColor(255, 146, 20);
+      outline = QColor(120, 36, 0);
+      break;
   }
   const double scale = variant == 0 ? 2.4 : 2.05;
   const double stroke = colour == DigitColour::Critical ? 3.3 : 2.9;
@@ -117,7 +135,7 @@ Frames DamageDigits(DigitColour colour, int variant) {
 }
 
 Picture PotionIcon(int index) {
-  static const QColor kLiquids[] = {QColor(230, 50, 50),  QColor(60, 110, 240), QColor(250, 150, 40),
+  static const QColor kLiquids[] = {QColor(230, 50, 50),   QColor(60, 110, 240), QColor(250, 150, 40),
                                     QColor(240, 230, 230), QColor(150, 60, 210), QColor(60, 190, 90),
                                     QColor(250, 210, 60),  QColor(230, 90, 170)};
   const QColor liquid = kLiquids[((index % 8) + 8) % 8];
@@ -180,8 +198,8 @@ Frames CoinBagIcon(int index) {
     g.setColorAt(0, Light(sack, 0.3));
     g.setColorAt(1, Dark(sack, -0.2));
     FillOutlined(p, bag, g, QColor(90, 60, 30), 1.3);
-    QPainterPath top = SmoothClosed({QPointF(-6, -24), QPointF(0, -22), QPointF(6, -24), QPointF(4, -19),
-                                     QPointF(-4, -19)});
+    QPainterPath top =
+        SmoothClosed({QPointF(-6, -24), QPointF(0, -22), QPointF(6, -24), QPointF(4, -19), QPointF(-4, -19)});
     FillOutlined(p, top, Light(sack, 0.2), QColor(90, 60, 30), 1.2);
     p.setPen(QPen(QColor(170, 50, 40), 2.0, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(-5, -19), QPointF(5, -19));

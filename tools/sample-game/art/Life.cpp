@@ -33,13 +33,13 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 
 struct MobPose {
-  double stretch = 0;   // body length change (move)
-  double bob = 0;       // shell / body vertical offset
-  double squash = 1;    // vertical scale of the body (slime), < 1 squashed
-  double stalk = 0;     // eye stalk angle wobble (snail)
-  bool hurt = false;    // hit: squeezed eyes
-  double fade = 1;      // die: opacity
-  double tilt = 0;      // shell tilt in degrees
+  double stretch = 0;  // body length change (move)
+  double bob = 0;      // shell / body vertical offset
+  double squash = 1;   // vertical scale of the body (slime), < 1 squashed
+  double stalk = 0;    // eye stalk angle wobble (snail)
+  bool hurt = false;   // hit: squeezed eyes
+  double fade = 1;     // die: opacity
+  double tilt = 0;     // shell tilt in degrees
 };
 
 // Draws a mob in ground space (origin on the ground point under the mob's middle), facing left.
@@ -96,8 +96,10 @@ void DrawSnail(QPainter& p, const MobPose& m, const QColor& shell) {
   for (int i = 0; i <= 40; ++i) {
     const double t = i / 40.0, a = t * 3.2 * kPi, r = 9.5 * (1 - t) + 0.5;
     const QPointF pt(std::cos(a) * r, std::sin(a) * r * 0.95);
-    if (i == 0) spiral.moveTo(pt);
-    else spiral.lineTo(pt);
+    if (i == 0)
+      spiral.moveTo(pt);
+    else
+      spiral.lineTo(pt);
   }
   p.setPen(QPen(Dark(shell, -0.05), 1.5, Qt::SolidLine, Qt::RoundCap));
   p.setBrush(Qt::NoBrush);
@@ -155,8 +157,10 @@ Picture MobFrame(MobKind kind, const MobPose& pose, const QColor& colour, double
     p.setOpacity(pose.fade);
     p.translate(zero);
     p.scale(scale, scale);
-    if (kind == MobKind::Snail) DrawSnail(p, pose, colour);
-    else DrawSlime(p, pose, colour);
+    if (kind == MobKind::Snail)
+      DrawSnail(p, pose, colour);
+    else
+      DrawSlime(p, pose, colour);
   }
   Picture picture = CropFinish(canvas, zero);
   // Body box and head point of the upright mob, whatever the frame shows.

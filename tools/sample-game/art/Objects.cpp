@@ -51,8 +51,8 @@ void Foliage(QPainter& p, Rng& rng, QPointF centre, double rx, double ry, const 
     const QPointF c = centre + QPointF(rng.Uniform(-rx, rx), rng.Uniform(-ry, ry));
     const double s = rng.Uniform(3, 6);
     const bool lit = (c.x() - centre.x()) + (c.y() - centre.y()) < 0;
-    p.setPen(QPen(lit ? WithAlpha(Light(base, 0.5), 150) : WithAlpha(Dark(base, -0.1), 120), 1.2,
-                  Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(lit ? WithAlpha(Light(base, 0.5), 150) : WithAlpha(Dark(base, -0.1), 120), 1.2, Qt::SolidLine,
+                  Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(c.x() - s, c.y() - s * 0.6, 2 * s, 1.2 * s), 200 * 16, 140 * 16);
   }
@@ -201,7 +201,8 @@ Picture House(int variant, std::uint64_t seed) {
   door.arcTo(QRectF(body.center().x() + 10, base - 58, 28, 24), 180, -180);
   door.lineTo(body.center().x() + 38, base - 9);
   door.closeSubpath();
-  FillOutlined(p, door, Horizontal(body.center().x() + 10, body.center().x() + 38, QColor(150, 92, 52), QColor(104, 60, 34)),
+  FillOutlined(p, door,
+               Horizontal(body.center().x() + 10, body.center().x() + 38, QColor(150, 92, 52), QColor(104, 60, 34)),
                QColor(60, 34, 22), 1.6);
   p.setPen(QPen(QColor(80, 46, 26), 1.0));
   p.drawLine(QPointF(body.center().x() + 24, base - 56), QPointF(body.center().x() + 24, base - 9));
@@ -236,8 +237,7 @@ Picture House(int variant, std::uint64_t seed) {
   p.setPen(QPen(Dark(roof, -0.1), 1.2));
   for (int row = 0; row < 7; ++row) {
     const double y = 30 + row * 9;
-    for (double x = (row % 2) * 7; x < w; x += 14)
-      p.drawArc(QRectF(x, y - 4, 14, 8), 180 * 16, 180 * 16);
+    for (double x = (row % 2) * 7; x < w; x += 14) p.drawArc(QRectF(x, y - 4, 14, 8), 180 * 16, 180 * 16);
   }
   p.restore();
   p.setPen(QPen(Light(roof, 0.4), 2, Qt::SolidLine, Qt::RoundCap));
@@ -306,8 +306,7 @@ Frames Flag(std::uint64_t /*seed*/) {
     const double len = 58, top = 12, height = 36;
     flag.moveTo(14, top);
     for (double t = 0; t <= 1.0001; t += 0.05) flag.lineTo(14 + len * t, top + wave(t));
-    for (double t = 1; t >= -0.0001; t -= 0.05)
-      flag.lineTo(14 + len * t - 4 * t * t, top + height + wave(t) - 3 * t);
+    for (double t = 1; t >= -0.0001; t -= 0.05) flag.lineTo(14 + len * t - 4 * t * t, top + height + wave(t) - 3 * t);
     flag.closeSubpath();
     QLinearGradient g(14, 0, 14 + len, 0);
     for (int s = 0; s <= 8; ++s) {
@@ -490,8 +489,10 @@ Frames PortalFrames(std::uint64_t /*seed*/) {
         const double t = i / 40.0;
         const double a = start + t * 2.6 * kPi;
         const QPointF pt(std::cos(a) * (4 + 34 * t), std::sin(a) * (4 + 34 * t));
-        if (i == 0) spiral.moveTo(pt);
-        else spiral.lineTo(pt);
+        if (i == 0)
+          spiral.moveTo(pt);
+        else
+          spiral.lineTo(pt);
       }
       p.setBrush(Qt::NoBrush);
       p.setPen(QPen(QColor(120, 220, 255, 150), 7, Qt::SolidLine, Qt::RoundCap));

@@ -58,29 +58,27 @@ QColor Dark(const QColor& c, double amount) {
   return Mix(c, outline, std::clamp(0.35 + amount, 0.0, 1.0));
 }
 
-QColor Light(const QColor& c, double amount) {
-  return Mix(c, QColor(255, 255, 255, c.alpha()), amount);
-}
+QColor Light(const QColor& c, double amount) { return Mix(c, QColor(255, 255, 255, c.alpha()), amount); }
 
 QColor WithAlpha(QColor c, int alpha) {
   c.setAlpha(alpha);
   return c;
 }
 
-void FillOutlined(QPainter& p, const QPainterPath& path, const QBrush& fill, const QColor& outline,
-                  double width) {
+void FillOutlined(QPainter& p, const QPainterPath& path, const QBrush& fill, const QColor& outline, double width) {
   p.setPen(QPen(outline, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   p.setBrush(fill);
   p.drawPath(path);
 }
 
-void Limb(QPainter& p, std::initializer_list<QPointF> points, double width, const QColor& fill,
-          const QColor& outline) {
+void Limb(QPainter& p, std::initializer_list<QPointF> points, double width, const QColor& fill, const QColor& outline) {
   QPainterPath path;
   bool first = true;
   for (const QPointF& point : points) {
-    if (first) path.moveTo(point);
-    else path.lineTo(point);
+    if (first)
+      path.moveTo(point);
+    else
+      path.lineTo(point);
     first = false;
   }
   if (points.size() == 1) path.lineTo(*points.begin() + QPointF(0.01, 0));
@@ -102,8 +100,7 @@ QPainterPath SmoothClosed(const std::vector<QPointF>& pts) {
   const size_t n = pts.size();
   if (n < 3) return path;
   path.moveTo(pts[0]);
-  for (size_t i = 0; i < n; ++i)
-    CatmullSegment(path, pts[(i + n - 1) % n], pts[i], pts[(i + 1) % n], pts[(i + 2) % n]);
+  for (size_t i = 0; i < n; ++i) CatmullSegment(path, pts[(i + n - 1) % n], pts[i], pts[(i + 1) % n], pts[(i + 2) % n]);
   path.closeSubpath();
   return path;
 }

@@ -12,7 +12,7 @@ namespace sample_art::detail {
 
 // SplitMix64: small, fast and identical on every platform (unlike the standard distributions).
 class Rng {
- public:
+public:
   explicit Rng(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ULL + 0x632BE59BD9B4E019ULL) {}
   std::uint64_t Next() {
     std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
@@ -23,7 +23,7 @@ class Rng {
   double Uniform(double lo, double hi) { return lo + (hi - lo) * double(Next() >> 11) / double(1ULL << 53); }
   int Range(int lo, int hi) { return lo + int(Next() % std::uint64_t(hi - lo + 1)); }  // inclusive
 
- private:
+private:
   std::uint64_t state_;
 };
 
@@ -42,11 +42,9 @@ QColor Light(const QColor& c, double amount = 0.35);  // toward white
 QColor WithAlpha(QColor c, int alpha);
 
 // A path filled with `fill` and outlined with `outline` of width `width`.
-void FillOutlined(QPainter& p, const QPainterPath& path, const QBrush& fill, const QColor& outline,
-                  double width = 1.2);
+void FillOutlined(QPainter& p, const QPainterPath& path, const QBrush& fill, const QColor& outline, double width = 1.2);
 // A rounded limb through the points: an outline stroke of width + 2 under a fill stroke of `width`.
-void Limb(QPainter& p, std::initializer_list<QPointF> points, double width, const QColor& fill,
-          const QColor& outline);
+void Limb(QPainter& p, std::initializer_list<QPointF> points, double width, const QColor& fill, const QColor& outline);
 // A smooth closed blob through the points (Catmull-Rom converted to cubic segments).
 QPainterPath SmoothClosed(const std::vector<QPointF>& points);
 // A smooth open curve through the points.

@@ -95,8 +95,9 @@ QImage PreviewScene(QSize size, std::uint64_t seed) {
   p.drawImage(QPoint(w - 121, lower + slimeStand.vectors.at("head").y() - 78), crit[8].image);
 
   // Mini map in the corner.
-  const Picture mini = MiniMap(QSize(150, 90), {QLine(0, 66, 80, 66), QLine(80, 66, 92, 72), QLine(92, 72, 150, 72),
-                                                 QLine(45, 45, 70, 45)}, seed);
+  const Picture mini =
+      MiniMap(QSize(150, 90),
+              {QLine(0, 66, 80, 66), QLine(80, 66, 92, 72), QLine(92, 72, 150, 72), QLine(45, 45, 70, 45)}, seed);
   p.drawImage(QPoint(10, 10), mini.image);
   p.end();
   return canvas.convertToFormat(QImage::Format_ARGB32);

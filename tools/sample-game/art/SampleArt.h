@@ -25,13 +25,13 @@ namespace sample_art {
 
 // One canvas node with the children the loaders read.
 struct Picture {
-  QImage image;                            // Format_ARGB32, straight (not premultiplied) alpha
-  QPoint origin;                           // "origin"
-  std::map<std::string, QPoint> map;       // "map/<name>" anchor vectors (neck, navel, hand, brow)
-  std::map<std::string, QPoint> vectors;   // other vector children: "lt", "rb", "head"
-  std::string z;                           // "z" as a layer name (avatar parts); empty when none
-  std::optional<int> zOrder;               // "z" as a number (tiles)
-  int delay = 0;                           // "delay" in milliseconds; 0 = the node has none
+  QImage image;                           // Format_ARGB32, straight (not premultiplied) alpha
+  QPoint origin;                          // "origin"
+  std::map<std::string, QPoint> map;      // "map/<name>" anchor vectors (neck, navel, hand, brow)
+  std::map<std::string, QPoint> vectors;  // other vector children: "lt", "rb", "head"
+  std::string z;                          // "z" as a layer name (avatar parts); empty when none
+  std::optional<int> zOrder;              // "z" as a number (tiles)
+  int delay = 0;                          // "delay" in milliseconds; 0 = the node has none
 };
 
 using Frames = std::vector<Picture>;
@@ -39,12 +39,12 @@ using Frames = std::vector<Picture>;
 // ---------------------------------------------------------------------------------------------------
 // Backgrounds (Map.xq/Back/<set>.img/back/<n>)
 
-Picture SkyGradient(QSize size, std::uint64_t seed);   // opaque sky: deep blue top to pale horizon, sun glow
+Picture SkyGradient(QSize size, std::uint64_t seed);      // opaque sky: deep blue top to pale horizon, sun glow
 Picture Hills(QSize size, bool far, std::uint64_t seed);  // rolling hills, transparent above; tiles horizontally
-Picture DistantTrees(QSize size, std::uint64_t seed);  // a tree line on a green bank; tiles horizontally
-Picture Cloud(int variant, std::uint64_t seed);         // one soft cloud, about 120-200 x 60-80
-Picture CloudStrip(QSize size, std::uint64_t seed);     // several clouds, transparent; tiles horizontally
-Picture GroundBackdrop(QSize size, std::uint64_t seed); // dark earth with stones; tiles in both directions
+Picture DistantTrees(QSize size, std::uint64_t seed);     // a tree line on a green bank; tiles horizontally
+Picture Cloud(int variant, std::uint64_t seed);           // one soft cloud, about 120-200 x 60-80
+Picture CloudStrip(QSize size, std::uint64_t seed);       // several clouds, transparent; tiles horizontally
+Picture GroundBackdrop(QSize size, std::uint64_t seed);   // dark earth with stones; tiles in both directions
 
 // ---------------------------------------------------------------------------------------------------
 // Tiles (Map.xq/Tile/<set>.img/<u>/<no>), all with a numeric z.
@@ -69,12 +69,11 @@ struct TileRef {
 };
 
 std::map<std::string, Frames> GrassTileSet(std::uint64_t seed);  // variant name -> pieces "0", "1", ...
-std::vector<std::string> TileVariants();                          // the variant names above
+std::vector<std::string> TileVariants();                         // the variant names above
 
 // The tiles of a rectangular ground block (see above); `rows` cells of fill; `floating` adds the bottom
 // edge and bottom corners. `seed` picks the piece numbers.
-std::vector<TileRef> BlockTiles(int xl, int columns, int surfaceY, int rows, bool floating,
-                                std::uint64_t seed);
+std::vector<TileRef> BlockTiles(int xl, int columns, int surfaceY, int rows, bool floating, std::uint64_t seed);
 
 // ---------------------------------------------------------------------------------------------------
 // Objects (Map.xq/Obj/<set>.img/<l0>/<l1>/<l2>/<frame>); origins stand on the ground point.
@@ -88,8 +87,8 @@ Frames Flag(std::uint64_t seed);                 // a waving flag on a pole: 6 f
 Frames Lantern(std::uint64_t seed);              // a hanging lantern swinging: 4 frames, delay 150; origin on the hook
 Frames Water(QSize size, std::uint64_t seed);    // a water surface: 4 frames, delay 150; tiles horizontally
 Picture FlowCloud(QSize size, std::uint64_t seed);  // a cloud band for a flowing object; tiles horizontally
-Picture Ladder(int height);                      // rails and rungs, 28 wide; origin at the top centre
-Picture Rope(int height);                        // a knotted rope, 12 wide; origin at the top centre
+Picture Ladder(int height);                         // rails and rungs, 28 wide; origin at the top centre
+Picture Rope(int height);                           // a knotted rope, 12 wide; origin at the top centre
 
 // Map.xq/MapHelper.img/portal/game/pv/default/0..3: a glowing swirl, 4 frames, origin on the ground point.
 Frames PortalFrames(std::uint64_t seed);
@@ -105,16 +104,16 @@ Frames DamageDigits(DigitColour colour, int variant);  // ten pictures "0".."9",
 
 // ---------------------------------------------------------------------------------------------------
 // Items: 32 x 32 icons with origin (0, 32).
-Picture PotionIcon(int index);           // index 0..21 varies the bottle shape and colour
-Frames CoinBagIcon(int index);           // four frames (glint), index 0..3: bronze, silver, gold, big gold
+Picture PotionIcon(int index);  // index 0..21 varies the bottle shape and colour
+Frames CoinBagIcon(int index);  // four frames (glint), index 0..3: bronze, silver, gold, big gold
 
 // ---------------------------------------------------------------------------------------------------
 // The character. An item is a set of actions; each action a list of frames; each frame holds named
 // pictures ("body", "arm", "head", "face", "hair", "hairOverHead", "backHair", "mailChest", "mailArm",
 // "pants", "shoes", "cap", "weapon"). A picture's `z` names its layer in ZMapLayers().
 struct AvatarFrame {
-  int delay = 0;                          // frame delay (body frames; face frames)
-  std::map<std::string, Picture> parts;   // picture name -> picture
+  int delay = 0;                         // frame delay (body frames; face frames)
+  std::map<std::string, Picture> parts;  // picture name -> picture
 };
 using Action = std::vector<AvatarFrame>;
 using ItemActions = std::map<std::string, Action>;  // action (or expression) name -> frames
@@ -128,7 +127,7 @@ struct Look {
   QColor shoes{120, 74, 40};
   QColor cap{52, 118, 196};
   QColor eyes{52, 42, 96};
-  bool longHair = false;   // a longer back hair
+  bool longHair = false;  // a longer back hair
 };
 
 Look DefaultLook();
@@ -159,7 +158,7 @@ struct PlacedPart {
   std::string name;
   const Picture* picture = nullptr;
   QPoint topLeft;
-  int layer = 0;   // index in ZMapLayers(); a lower index is drawn in front
+  int layer = 0;  // index in ZMapLayers(); a lower index is drawn in front
 };
 
 // Places the pictures of one frame of every item by their anchors: the head's neck meets the body's
@@ -170,9 +169,8 @@ std::vector<PlacedPart> PlaceAvatar(const std::vector<std::pair<std::string, con
 // The avatar of `look` in one frame of `action` with face `expression`/`faceFrame`, flattened. The
 // returned picture's origin is the foot point. With `weapon` false the sword is left out; with `cap`
 // false the cap. Face pictures are hidden on ladders and ropes.
-Picture ComposeAvatar(const Look& look, const std::string& action, int frame,
-                      const std::string& expression = "blink", int faceFrame = 0, bool weapon = true,
-                      bool cap = true);
+Picture ComposeAvatar(const Look& look, const std::string& action, int frame, const std::string& expression = "blink",
+                      int faceFrame = 0, bool weapon = true, bool cap = true);
 
 // ---------------------------------------------------------------------------------------------------
 // Life.

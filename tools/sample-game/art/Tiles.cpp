@@ -45,8 +45,7 @@ QImage DirtTexture(std::uint64_t seed) {
       const int n = int((z >> 40) % 17) - 8;
       const double band = 6 * std::sin(2 * kPi * (x * 2.0 / kCellW + y * 1.0 / kCellH));
       row[x] = qRgb(std::clamp(kDirt.red() + n + int(band), 0, 255),
-                    std::clamp(kDirt.green() + n + int(band * 0.7), 0, 255),
-                    std::clamp(kDirt.blue() + n / 2, 0, 255));
+                    std::clamp(kDirt.green() + n + int(band * 0.7), 0, 255), std::clamp(kDirt.blue() + n / 2, 0, 255));
     }
   }
   QPainter p(&tex);
@@ -164,8 +163,8 @@ void DrawGrass(QPainter& p, const std::function<double(double)>& surface, double
 }
 
 // A dark rim with short hanging roots along bottom(x) for x in [x0, x1]; dirt lies above.
-void DrawUnderside(QPainter& p, const std::function<double(double)>& bottom, double x0, double x1,
-                   double u0, std::uint64_t seed) {
+void DrawUnderside(QPainter& p, const std::function<double(double)>& bottom, double x0, double x1, double u0,
+                   std::uint64_t seed) {
   p.save();
   QPainterPath rim;
   rim.moveTo(x0, bottom(x0) - 4);
@@ -201,8 +200,7 @@ void DrawUnderside(QPainter& p, const std::function<double(double)>& bottom, dou
 QPainterPath SideRegion(double edgeX, double top, double bottom, bool left, double width, double v0) {
   QPainterPath region;
   region.moveTo(left ? width : 0, top);
-  for (double y = top; y <= bottom + 0.01; y += 1)
-    region.lineTo(edgeX + (left ? 1 : -1) * EdgeWobble(y - v0), y);
+  for (double y = top; y <= bottom + 0.01; y += 1) region.lineTo(edgeX + (left ? 1 : -1) * EdgeWobble(y - v0), y);
   region.lineTo(left ? width : 0, bottom);
   region.closeSubpath();
   return region;
@@ -244,8 +242,8 @@ Picture Basic(const TileKit& kit, int no) {
     g.setColorAt(1, QColor(118, 108, 100));
     p.setPen(QPen(QColor(80, 56, 40), 1.2));
     p.setBrush(g);
-    p.drawPath(SmoothClosed({c + QPointF(-9, 1), c + QPointF(-4, -6), c + QPointF(6, -5), c + QPointF(9, 2),
-                             c + QPointF(2, 6)}));
+    p.drawPath(SmoothClosed(
+        {c + QPointF(-9, 1), c + QPointF(-4, -6), c + QPointF(6, -5), c + QPointF(9, 2), c + QPointF(2, 6)}));
   } else if (no == 2) {
     p.setPen(QPen(QColor(112, 72, 42), 1.6, Qt::SolidLine, Qt::RoundCap));
     QPainterPath root;
@@ -267,7 +265,8 @@ Picture TopEdge(const TileKit& kit, int no) {
   QPainterPath dirt;
   dirt.addRect(0, kBlades, kCellW, h - kBlades);
   FillDirt(p, kit, dirt, QPointF(0, kBlades));
-  DrawGrass(p, [](double) { return double(kBlades); }, 0, kCellW, 0, kit.seed + 7 * std::uint64_t(no), no > 0);
+  DrawGrass(
+      p, [](double) { return double(kBlades); }, 0, kCellW, 0, kit.seed + 7 * std::uint64_t(no), no > 0);
   p.end();
   return Tile(canvas, QPoint(0, kBlades), 3);
 }
@@ -370,9 +369,7 @@ Picture SlopeTop(const TileKit& kit, bool leftUp, int no) {
   QImage canvas = NewCanvas(kCellW, h);
   QPainter p(&canvas);
   Prepare(p);
-  auto surface = [leftUp](double x) {
-    return kBlades + (leftUp ? x : kCellW - x) * kCellH / double(kCellW);
-  };
+  auto surface = [leftUp](double x) { return kBlades + (leftUp ? x : kCellW - x) * kCellH / double(kCellW); };
   QPainterPath dirt;
   dirt.moveTo(0, surface(0));
   dirt.lineTo(kCellW, surface(kCellW));
@@ -412,8 +409,7 @@ std::map<std::string, Frames> GrassTileSet(std::uint64_t seed) {
   return set;
 }
 
-std::vector<TileRef> BlockTiles(int xl, int columns, int surfaceY, int rows, bool floating,
-                                std::uint64_t seed) {
+std::vector<TileRef> BlockTiles(int xl, int columns, int surfaceY, int rows, bool floating, std::uint64_t seed) {
   std::vector<TileRef> tiles;
   Rng rng(seed);
   const int xr = xl + columns * kCellW;
