@@ -336,7 +336,10 @@ bool TWControl::Qualifies(const TAControl* Control, TPointI Pos, bool AllowDisab
   const TCustomEngine* engine = Control->AEngine();
   if (engine && engine->DesignMode()) return true;
   if (!Control->TakesMouse()) return false;
-  return (Control->IsShowing() && Control->Enabled()) || AllowDisabled;
+  // A hidden control is not drawn, so it never hides what lies under it; AllowDisabled only lets
+  // disabled controls count.
+  if (!Control->IsShowing()) return false;
+  return Control->Enabled() || AllowDisabled;
 }
 
 TAControl* TWControl::ControlAtPos(TPointI Pos, bool AllowDisabled, bool AllowWControls, bool AllLevels) const {

@@ -171,7 +171,8 @@ public:
   // The first control named ControlName: plain children first, then containers (and, with AllLevels,
   // inside each container before the next).
   TAControl* FindChildControl(std::string_view ControlName, bool AllLevels) const;
-  // The front-most qualifying control at Pos (display coordinates); never this container itself.
+  // The front-most showing control at Pos (display coordinates), disabled ones too with AllowDisabled;
+  // never this container itself.
   TAControl* ControlAtPos(TPointI Pos, bool AllowDisabled, bool AllowWControls, bool AllLevels) const;
 
   virtual bool CanFocus() const;

@@ -2,6 +2,8 @@
 // wheel) and the base control's bounds and tab order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "gui/AButton.h"
 #include "gui/AEditBox.h"
 #include "gui/AForm.h"
@@ -136,6 +138,27 @@ TEST_F(EngineTest, DisabledControlsGetNothingButBecomeThePreviousControl) {
   Host.Release(115, 115);
   EXPECT_TRUE(a.Log.empty());
   EXPECT_EQ(Engine->PreviousControl(), a.Button);
+}
+
+TEST_F(EngineTest, HiddenWindowsAndControlsLetThePressThrough) {
+  TAForm* back = NewForm(100, 100, 300, 200);
+  TLoggedButton a, b;
+  a.Attach(NewButton(back, 10, 10));
+  b.Attach(NewButton(back, 10, 10));  // in front of a, at the same place
+  TAForm* front = NewForm(100, 100, 300, 200);
+  struct Case {
+    bool FrontShown, BShown;
+    TAControl* Expected;
+  };
+  for (const Case& c : {Case{true, true, front}, Case{false, true, b.Button}, Case{false, false, a.Button}}) {
+    front->SetVisible(c.FrontShown);
+    b.Button->SetVisible(c.BShown);
+    EXPECT_EQ(Engine->Root()->ControlAtPos({115, 115}, true, true, true), c.Expected);
+  }
+  Host.Press(115, 115);
+  Host.Release(115, 115);
+  EXPECT_EQ(a.Log, (std::vector<std::string>{"down", "click", "up"}));
+  EXPECT_EQ(std::count(b.Log.begin(), b.Log.end(), "down"), 0);  // hiding it only made it leave
 }
 
 TEST_F(EngineTest, LaterWindowsAreHitAndDrawnFirstAndAPressBringsAWindowToFront) {
