@@ -6,6 +6,9 @@
 #include "core/Global.h"
 #include "core/XQIMGFile.h"
 #include "core/XqUtils.h"
+#include "gui/UIWindow2EventList.h"
+#include "gui/UIWindow2Skill.h"
+#include "gui/UIWindow4Stat.h"
 #include "gui/UI_Utils.h"
 #include "platform/gfx/Texture.h"
 #include "platform/gfx/TextRenderer.h"
@@ -234,12 +237,23 @@ void TStatusBar3MainBar::CreateUI() {
     CreateUIImage(title, 0, 0);
     for (const char* button : menu.Buttons) CreateUIButton(s + menu.Name + "/" + button, 0, 0);
     if (std::string_view(menu.Name) == "character") {
-      // The character windows open from here once they exist; each entry closes its submenu.
+      // Each entry closes its submenu; those whose window exists open it first.
       for (const char* button : {"button:Stat", "button:character", "button:Item", "button:Skill", "button:Equip"})
         OnMouseDownOf(s + "character/" + button, [] { HideMainBarSubmenus({"character"}); });
+      OnMouseDownOf(s + "character/button:Stat", [] {
+        CreateStatForm();
+        HideMainBarSubmenus({"character"});
+      });
+      OnMouseDownOf(s + "character/button:Skill", [] {
+        CreateSkillForm();
+        HideMainBarSubmenus({"character"});
+      });
     }
   }
-  OnMouseDownOf(s + "event/button:schedule", [] { HideMainBarSubmenus({"event"}); });
+  OnMouseDownOf(s + "event/button:schedule", [] {
+    CreateEventListForm();
+    HideMainBarSubmenus({"event"});
+  });
 
   EXPBarWindow = NewControl<TEXPBar>(UIEngine->Root());
   EXPBarWindow->SetBounds(600, 1060, 0, 0);

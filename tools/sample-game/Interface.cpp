@@ -1,6 +1,7 @@
 // The UI archive's window chrome: Basic.img (cursors, the close button, scroll-bar parts) and the
-// window backgrounds of UIWindow4.img, whose presence marks the newer in-game UI style.
+// character windows of UIWindow4.img, whose presence marks the newer in-game UI style.
 #include "Builders.h"
+#include "CharacterWindows.h"
 
 namespace sample_game::detail {
 
@@ -36,11 +37,7 @@ void AddUISkins(const Edition& e, xqwrite::WriterDir& root) {
   if (e.olderUI) return;
   ImgNode window4;
   PictureWriter w4(e);
-  ImgNode& stat = window4.Property("Stat");
-  w4.Add(stat.Property("main"), "Stat/main", "backgrnd", sample_art::WindowFrame(QSize(212, 318), 401), plain);
-  w4.Add(stat.Property("detail"), "Stat/detail", "backgrnd", sample_art::WindowFrame(QSize(180, 318), 402), plain);
-  w4.Add(window4.Property("HyperStat").Property("Window"), "HyperStat/Window", "backgrnd",
-         sample_art::WindowFrame(QSize(180, 318), 403), plain);
+  AddStatSkins(w4, window4);
   root.AddFile("UIWindow4.img", e.Img(window4));
 }
 
