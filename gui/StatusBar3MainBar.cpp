@@ -6,6 +6,8 @@
 #include "core/Global.h"
 #include "core/XQIMGFile.h"
 #include "core/XqUtils.h"
+#include "gui/UIWindow2Item.h"
+#include "gui/UIWindow4Equip.h"
 #include "gui/UI_Utils.h"
 #include "platform/gfx/Texture.h"
 #include "platform/gfx/TextRenderer.h"
@@ -237,6 +239,14 @@ void TStatusBar3MainBar::CreateUI() {
       // The character windows open from here once they exist; each entry closes its submenu.
       for (const char* button : {"button:Stat", "button:character", "button:Item", "button:Skill", "button:Equip"})
         OnMouseDownOf(s + "character/" + button, [] { HideMainBarSubmenus({"character"}); });
+      OnMouseDownOf(s + "character/button:Item", [] {
+        HideMainBarSubmenus({"character"});
+        CreateItemForm();
+      });
+      OnMouseDownOf(s + "character/button:Equip", [] {
+        HideMainBarSubmenus({"character"});
+        CreateEquipForm();
+      });
     }
   }
   OnMouseDownOf(s + "event/button:schedule", [] { HideMainBarSubmenus({"event"}); });
