@@ -2,6 +2,7 @@
 // quick slots, key images, chat pieces), UIWindow2.img's mini map frame and buttons, and the mini
 // map marks of Map.xq's MapHelper.img.
 #include "Builders.h"
+#include "Inventory.h"
 #include "GameScreenArt.h"
 
 namespace sample_game::detail {
@@ -145,6 +146,7 @@ void AddGameScreenSkins(const Edition& e, xqwrite::WriterDir& root) {
   const char* const buttons[] = {"BtNpc", "BtMap", "BtBig", "BtMax", "BtMin"};
   for (int i = 0; i < 5; ++i)
     Button(w2, miniMap, "MiniMap", buttons[i], [i](int s) { return sample_art::MiniMapButton(i, s); });
+  AddItemWindowSkins(w2, window2);
   root.AddFile("UIWindow2.img", e.Img(window2));
 }
 

@@ -1,6 +1,7 @@
 // The UI archive's window chrome: Basic.img (cursors, the close button, scroll-bar parts) and the
 // window backgrounds of UIWindow4.img, whose presence marks the newer in-game UI style.
 #include "Builders.h"
+#include "Inventory.h"
 
 namespace sample_game::detail {
 
@@ -41,6 +42,7 @@ void AddUISkins(const Edition& e, xqwrite::WriterDir& root) {
   w4.Add(stat.Property("detail"), "Stat/detail", "backgrnd", sample_art::WindowFrame(QSize(180, 318), 402), plain);
   w4.Add(window4.Property("HyperStat").Property("Window"), "HyperStat/Window", "backgrnd",
          sample_art::WindowFrame(QSize(180, 318), 403), plain);
+  AddEquipWindowSkins(w4, window4);
   root.AddFile("UIWindow4.img", e.Img(window4));
 }
 

@@ -84,7 +84,8 @@ Picture CloseButton(int state) {
 }
 
 Picture ScrollPart(const std::string& part) {
-  const int height = part == "base" ? 60 : part == "thumb0" ? 26 : 12;
+  // The base is a short piece that windows stretch along their track.
+  const int height = part == "thumb0" ? 26 : 12;
   QImage canvas = NewCanvas(11, height);
   QPainter p(&canvas);
   Prepare(p);
