@@ -1,7 +1,6 @@
 #include "app/GuiHooks.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -11,6 +10,7 @@
 #include "gui/MiniMap.h"
 #include "gui/StatusBar3Chat.h"
 #include "gui/StatusBar3MainBar.h"
+#include "gui/UIWindow2Item.h"
 #include "gui/UI_Utils.h"
 #include "world/TolloMap.h"
 
@@ -54,7 +54,7 @@ bool EngineHasTheKeys() { return dynamic_cast<TRenderForm*>(QApplication::focusW
 
 }  // namespace
 
-void ConnectGui(TShellHooks& Shell, TSceneHooks& Scene, QWidget* MainWindow) {
+void ConnectGui(TShellHooks& Shell, TSceneHooks& Scene) {
   // The first load in the newer UI style builds the game-style screen and caches the cursor
   // pictures; every load in that style fits the mini map to the new map.
   Shell.LoadMap = [load = Shell.LoadMap](const std::string& ID) {
@@ -87,16 +87,9 @@ void ConnectGui(TShellHooks& Shell, TSceneHooks& Scene, QWidget* MainWindow) {
   Shell.ChatEnter = ChatEnterPressed;
   Shell.RenderMouseDown = RenderFormMouseDown;
   Shell.RenderMouseUp = RenderFormMouseUp;
-  Scene.DrawGui = [MainWindow] {
+  Scene.DrawGui = [] {
     if (UIEngine) UIEngine->Render();
-    if (DraggedItemEntry && UIEngine && UIEngine->Canvas()) {
-      const auto texture = UITextureCache.find(DraggedItemEntry);
-      if (texture != UITextureCache.end() && MainWindow) {
-        const QPoint at = QCursor::pos() - MainWindow->pos() - QPoint(230, 120);
-        UIEngine->Canvas()->Draw(texture->second, static_cast<float>(at.x()), static_cast<float>(at.y()),
-                                 gfx::kBlendNormal);
-      }
-    }
+    DrawDraggedItem();
     if (GameCursor) GameCursor->Draw();
   };
 }

@@ -8,10 +8,9 @@
 struct TSceneHooks;
 struct TShellHooks;
 class TRenderForm;
-class QWidget;
 
-// Fills the GUI's hooks; MainWindow is where the dragged item is measured from.
-void ConnectGui(TShellHooks& Shell, TSceneHooks& Scene, QWidget* MainWindow);
+// Fills the GUI's hooks.
+void ConnectGui(TShellHooks& Shell, TSceneHooks& Scene);
 // Makes the engine on the render window (the main window's set-up).
 void CreateGuiEngine(TRenderForm& RenderForm);
 // The render window's own mouse-down and mouse-up handling.

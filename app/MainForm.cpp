@@ -153,7 +153,7 @@ TMainForm::TMainForm(TMainFormServices Services, QWidget* Parent)
   TSceneHooks& scene = FFrameLoop->Hooks();
   scene.Present = [this](const std::function<void()>& render) { Present(render); };
   ConnectWorld(FHooks, scene);
-  ConnectGui(FHooks, scene, this);
+  ConnectGui(FHooks, scene);
 
   setWindowTitle(QString::fromLatin1(Caption));
   setMaximumSize(5000, 5000);

@@ -9,6 +9,8 @@
 #include "gui/UIWindow2EventList.h"
 #include "gui/UIWindow2Skill.h"
 #include "gui/UIWindow4Stat.h"
+#include "gui/UIWindow2Item.h"
+#include "gui/UIWindow4Equip.h"
 #include "gui/UI_Utils.h"
 #include "platform/gfx/Texture.h"
 #include "platform/gfx/TextRenderer.h"
@@ -247,6 +249,14 @@ void TStatusBar3MainBar::CreateUI() {
       OnMouseDownOf(s + "character/button:Skill", [] {
         CreateSkillForm();
         HideMainBarSubmenus({"character"});
+      });
+      OnMouseDownOf(s + "character/button:Item", [] {
+        HideMainBarSubmenus({"character"});
+        CreateItemForm();
+      });
+      OnMouseDownOf(s + "character/button:Equip", [] {
+        HideMainBarSubmenus({"character"});
+        CreateEquipForm();
       });
     }
   }

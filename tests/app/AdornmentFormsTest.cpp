@@ -127,8 +127,9 @@ TEST_F(AdornmentFormsTest, EffectPickersKeepOneEffectOfTheirKindAndRemoveOnlyThe
   auto* consume = Open<TConsumeForm>("Consume", "ConsumeForm");
   ASSERT_TRUE(cash && totems && souls && rings && consume);
 
-  EXPECT_EQ(Column(*cash->Grid(), 1), (QStringList{"05010990", "05010991"}));
-  EXPECT_EQ(Column(*cash->Grid(), 3), (QStringList{"Sparkle Aura", "Falling Leaves"}));
+  // The inventory's two unnamed cash items share the effects' .img.
+  EXPECT_EQ(Column(*cash->Grid(), 1), (QStringList{"05010990", "05010991", "05010000", "05010001"}));
+  EXPECT_EQ(Column(*cash->Grid(), 3), (QStringList{"Sparkle Aura", "Falling Leaves", "", ""}));
   EXPECT_EQ(Column(*totems->Grid(), 3), QStringList{"Owl Totem"});
   EXPECT_EQ(Column(*souls->Grid(), 1), QStringList{"02591990"});
   EXPECT_EQ(Column(*souls->Grid(), 3), QStringList{"Soul of the Old Owl"});
@@ -188,8 +189,9 @@ TEST_F(AdornmentFormsTest, ItemWallsSearchAndDropAtTheAvatarsFeet) {
   for (int i = 0; i < etc->ImageModel()->rowCount(); ++i)
     wall << etc->ImageModel()->item(i)->data(Qt::UserRole).toString();
   EXPECT_EQ(wall, (QStringList{"04000990", "04000991", "04000992", "04000993", "04000994"}));
-  EXPECT_EQ(consume->ImageModel()->rowCount(), 22 + 2 + 1 + 1);  // potions, effect jars, soul, familiar card
-  EXPECT_EQ(cash->ImageModel()->rowCount(), 4);
+  // Potions, the inventory's apple, effect jars, soul, familiar card.
+  EXPECT_EQ(consume->ImageModel()->rowCount(), 22 + 1 + 2 + 1 + 1);
+  EXPECT_EQ(cash->ImageModel()->rowCount(), 4 + 2);
 
   // Search by id and by name on the Search page (filled at its first showing).
   etc->PageControl1()->setCurrentIndex(1);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include "gui/MiniMap.h"
 #include "gui/StatusBar3Chat.h"
 #include "gui/StatusBar3MainBar.h"
+#include "gui/UIWindow2Item.h"
 #include "gui/UI_Utils.h"
 #include "tests/app/AppTestSupport.h"
 #include "tools/sample-game/SampleGame.h"
@@ -155,6 +157,32 @@ TEST_F(GameScreenShellTest, TheFirstLoadBuildsTheScreenAndTheMainWindowsKeysReac
   TStatusBar3MainBar* bar = MainBarWindow;
   main->LoadCurrentMap();
   EXPECT_EQ(MainBarWindow, bar);
+}
+
+TEST_F(GameScreenShellTest, TheCarriedItemIsDrawnWhereTheMouseIsOverTheRenderWindow) {
+  ASSERT_NO_FATAL_FAILURE(LoadSampleMap(sample_game::FieldMapId));
+  TRenderForm& render = *main->RenderForm();
+  ASSERT_EQ(render.width(), DisplaySize.X);
+  CreateItemForm();
+  SelectInventoryTab(1);
+  // A press on the first slot, as the render window receives it, picks up the apple.
+  const QPointF slot(417 + 10 + 16, 200 + 50 + 16);
+  QMouseEvent press(QEvent::MouseButtonPress, slot, render.mapToGlobal(slot), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(&render, &press);
+  ASSERT_NE(DraggedItemEntry, nullptr);
+
+  const QPoint mouse(600, 60);
+  QCursor::setPos(render.mapToGlobal(mouse));
+  QApplication::processEvents();
+  if (render.mapFromGlobal(QCursor::pos()) != mouse) GTEST_SKIP() << "the display server does not move the mouse";
+  const auto apple = [](QRgb c) { return qRed(c) > 150 && qGreen(c) < 90 && qBlue(c) < 90; };
+  main->RunFrame();
+  EXPECT_PRED1(apple, main->GrabRenderFrame().pixel(mouse + QPoint(20, 22)));
+  // Closed with the item in hand: the icon goes with the window.
+  CloseItemForm();
+  main->RunFrame();
+  EXPECT_FALSE(apple(main->GrabRenderFrame().pixel(mouse + QPoint(20, 22))));
 }
 
 }  // namespace

@@ -138,6 +138,22 @@ TEST_F(EngineTest, DisabledControlsGetNothingButBecomeThePreviousControl) {
   Host.Release(115, 115);
   EXPECT_TRUE(a.Log.empty());
   EXPECT_EQ(Engine->PreviousControl(), a.Button);
+
+  // A hidden control in front takes nothing from the shown one under it, nor a hidden window from
+  // the window behind it.
+  TLoggedButton under, hidden;
+  under.Attach(NewButton(form, 100, 10));
+  hidden.Attach(NewButton(form, 100, 10));
+  hidden.Button->SetVisible(false);
+  EXPECT_EQ(Engine->Root()->ControlAtPos({205, 115}, true, true, true), under.Button);
+  Host.Press(205, 115);
+  Host.Release(205, 115);
+  EXPECT_EQ(under.Log, (std::vector<std::string>{"down", "click", "up"}));
+  for (const char* event : {"down", "click", "up"})
+    EXPECT_EQ(std::count(hidden.Log.begin(), hidden.Log.end(), event), 0) << event;
+  TAForm* front = NewForm(100, 100, 300, 200);
+  front->SetVisible(false);
+  EXPECT_EQ(Engine->Root()->ControlAtPos({205, 115}, true, true, true), under.Button);
 }
 
 TEST_F(EngineTest, HiddenWindowsAndControlsLetThePressThrough) {

@@ -1,6 +1,7 @@
 // The archives of everything that is not a map: names, life, sounds, the character and its
 // equipment, the z-map, effects, a skill, items, a morph, UI balloons and a small Etc.
 #include "Builders.h"
+#include "Inventory.h"
 #include "Paint.h"
 
 #include <cstdio>
@@ -309,6 +310,7 @@ void BuildCharacter(const Edition& e, xqwrite::WriterDir& root) {
   root.Dir("Afterimage").AddFile("swordOL.img", AfterImage(e));
   AddAdornmentCharacter(root, e);
   AddCompanionCharacter(root, e);
+  AddInventoryCharacter(e, root);
 }
 
 void BuildBase(const Edition& e, xqwrite::WriterDir& root) {
@@ -455,6 +457,7 @@ void BuildItem(const Edition& e, xqwrite::WriterDir& root) {
   root.Dir("Special").AddFile("0900.img", e.Img(special));
   AddAdornmentItem(root, e);
   AddCompanionItem(root, e);
+  AddInventoryItems(e, root);
 }
 
 void BuildMorph(const Edition& e, xqwrite::WriterDir& root) {

@@ -3,6 +3,7 @@
 // icons and names. Every id here is made up for the sample folder (the "9xx" endings), following
 // only the id prefixes the program sorts items by.
 #include "Builders.h"
+#include "Inventory.h"
 #include "Paint.h"
 
 #include <QLinearGradient>
@@ -459,6 +460,7 @@ void AddAdornmentItem(xqwrite::WriterDir& root, const Edition& e) {
   AddIcons(e, leaves.Property("info"), Icon(IconShape::Leaf, QColor(200, 140, 60)));
   AddFrames(e, leaves.Property("effect").Property("default"),
             EffectFrames(EffectLook::Leaves, QColor(210, 130, 50), 4, 130));
+  AddInventoryCashIcons(e, effects);
   cash.AddFile("0501.img", e.Img(effects));
   ImgNode boxes;
   for (int i = 0; i < 2; ++i)

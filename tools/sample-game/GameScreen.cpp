@@ -3,6 +3,7 @@
 // map marks of Map.xq's MapHelper.img.
 #include "Builders.h"
 #include "CharacterWindows.h"
+#include "Inventory.h"
 #include "GameScreenArt.h"
 
 namespace sample_game::detail {
@@ -147,6 +148,7 @@ void AddGameScreenSkins(const Edition& e, xqwrite::WriterDir& root) {
   for (int i = 0; i < 5; ++i)
     Button(w2, miniMap, "MiniMap", buttons[i], [i](int s) { return sample_art::MiniMapButton(i, s); });
   AddEventListAndSkillSkins(w2, window2);
+  AddItemWindowSkins(w2, window2);
   root.AddFile("UIWindow2.img", e.Img(window2));
 }
 

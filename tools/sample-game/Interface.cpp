@@ -2,6 +2,7 @@
 // character windows of UIWindow4.img, whose presence marks the newer in-game UI style.
 #include "Builders.h"
 #include "CharacterWindows.h"
+#include "Inventory.h"
 
 namespace sample_game::detail {
 
@@ -38,6 +39,7 @@ void AddUISkins(const Edition& e, xqwrite::WriterDir& root) {
   ImgNode window4;
   PictureWriter w4(e);
   AddStatSkins(w4, window4);
+  AddEquipWindowSkins(w4, window4);
   root.AddFile("UIWindow4.img", e.Img(window4));
 }
 

@@ -186,7 +186,7 @@ std::map<std::string, Frames> MobActions(MobKind kind, QColor colour, double sca
 // In-game window chrome (UI.xq), all with origin (0, 0) unless noted.
 Picture WindowFrame(QSize size, std::uint64_t seed);  // bevelled window: title strip, light inner panel
 Picture CloseButton(int state);                       // 13 x 13: 0 normal, 1 hover, 2 pressed, 3 disabled
-Picture ScrollPart(const std::string& part);          // 11 wide: "base", "prev0", "next0", "thumb0"
+Picture ScrollPart(const std::string& part);          // 11 x 12 ("thumb0": 11 x 26): "base", "prev0", "next0", "thumb0"
 // Mouse cursors, hot spot at the origin: 0 normal (2 frames, delay 400), 2 busy (4), 12 button held
 // (1), 67 resize (2, origin in the middle); the others delay 120.
 Frames CursorFrames(int kind);
