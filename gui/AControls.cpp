@@ -336,7 +336,9 @@ bool TWControl::Qualifies(const TAControl* Control, TPointI Pos, bool AllowDisab
   const TCustomEngine* engine = Control->AEngine();
   if (engine && engine->DesignMode()) return true;
   if (!Control->TakesMouse()) return false;
-  return (Control->IsShowing() && Control->Enabled()) || AllowDisabled;
+  // Disabled controls may be hit when asked for; hidden ones never (a hidden window would otherwise
+  // take the clicks meant for the windows behind it).
+  return Control->IsShowing() && (Control->Enabled() || AllowDisabled);
 }
 
 TAControl* TWControl::ControlAtPos(TPointI Pos, bool AllowDisabled, bool AllowWControls, bool AllLevels) const {

@@ -6,6 +6,7 @@
 #include "core/Global.h"
 #include "core/XQIMGFile.h"
 #include "core/XqUtils.h"
+#include "gui/UIWindow2UserInfo.h"
 #include "gui/UI_Utils.h"
 #include "platform/gfx/Texture.h"
 #include "platform/gfx/TextRenderer.h"
@@ -235,8 +236,12 @@ void TStatusBar3MainBar::CreateUI() {
     for (const char* button : menu.Buttons) CreateUIButton(s + menu.Name + "/" + button, 0, 0);
     if (std::string_view(menu.Name) == "character") {
       // The character windows open from here once they exist; each entry closes its submenu.
-      for (const char* button : {"button:Stat", "button:character", "button:Item", "button:Skill", "button:Equip"})
+      for (const char* button : {"button:Stat", "button:Item", "button:Skill", "button:Equip"})
         OnMouseDownOf(s + "character/" + button, [] { HideMainBarSubmenus({"character"}); });
+      OnMouseDownOf(s + "character/button:character", [] {
+        HideMainBarSubmenus({"character"});
+        CreateUserInfoForm();
+      });
     }
   }
   OnMouseDownOf(s + "event/button:schedule", [] { HideMainBarSubmenus({"event"}); });

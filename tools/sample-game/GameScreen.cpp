@@ -145,6 +145,7 @@ void AddGameScreenSkins(const Edition& e, xqwrite::WriterDir& root) {
   const char* const buttons[] = {"BtNpc", "BtMap", "BtBig", "BtMax", "BtMin"};
   for (int i = 0; i < 5; ++i)
     Button(w2, miniMap, "MiniMap", buttons[i], [i](int s) { return sample_art::MiniMapButton(i, s); });
+  AddCharacterWindowSkins(e, w2, window2, root);
   root.AddFile("UIWindow2.img", e.Img(window2));
 }
 
