@@ -104,7 +104,6 @@ void CreateUserInfoForm() {
     if (TAForm* main = Window(backgrnd)) {
       UserInfoAvatar = NewControl<TUserInfoAvatarImage>(main);
       UserInfoAvatar->SetBounds(12, 49, 200, 200);
-      UserInfoAvatar->SetCanMoveHandle(false);
       UIImageDict[kAvatarImageKey] = UserInfoAvatar;
     }
   }

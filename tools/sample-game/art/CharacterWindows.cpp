@@ -375,6 +375,27 @@ Picture WorldMapPicture(int kind, QSize size) {
   p.setPen(QPen(QColor(206, 176, 120), 3.0, Qt::SolidLine, Qt::RoundCap));
   p.setBrush(Qt::NoBrush);
   p.drawPath(SmoothOpen({{w * 0.25, h * 0.6}, {w * 0.4, h * 0.45}, {w * 0.55, h * 0.55}, {w * 0.72, h * 0.4}}));
+  if (kind == 0) {
+    // The moorland: a cluster of houses in the north-east and a flower meadow in the south-west.
+    for (int i = 0; i < 4; ++i) {
+      const double x = w * 0.66 + (i % 2) * 16 + i * 5, y = h * 0.36 + (i / 2) * 14;
+      QPainterPath roof;
+      roof.moveTo(x - 2, y);
+      roof.lineTo(x + 6, y - 8);
+      roof.lineTo(x + 14, y);
+      roof.closeSubpath();
+      p.setPen(QPen(QColor(60, 40, 30), 0.8));
+      p.setBrush(QColor(236, 226, 200));
+      p.drawRect(QRectF(x, y, 12, 9));
+      FillOutlined(p, roof, QColor(190, 70, 50), QColor(90, 30, 20), 0.8);
+    }
+    p.setPen(Qt::NoPen);
+    const QColor petals[] = {QColor(250, 240, 120), QColor(250, 160, 190), QColor(255, 255, 255)};
+    for (int i = 0; i < 30; ++i) {
+      p.setBrush(petals[i % 3]);
+      p.drawEllipse(QPointF(w * 0.24 + rng.Uniform(-28, 28), h * 0.62 + rng.Uniform(-14, 14)), 1.6, 1.6);
+    }
+  }
   if (kind == 1) {
     // The hollows: a glowing pond and lantern dots.
     QRadialGradient pond(w * 0.6, h * 0.6, 30);
