@@ -850,7 +850,13 @@ void TMainForm::ChooseWorldMapRegion(int Row) {
 
 void TMainForm::LoadWorldMapSpot(const std::string& MapID) {
   if (MapID.empty() || MapID == ::CurrentMapID) return;
-  if (!HasImgFile(MapImgPath(MapID))) {
+  bool present = true;
+  try {
+    present = HasImgFile(MapImgPath(MapID));
+  } catch (const std::exception&) {
+    // A map whose .img cannot be read is there: its load reports what is wrong with it.
+  }
+  if (!present) {
     FServices.Messages->Error(this,
                               "Map " + MapID + " is not in the game's archives; the world map's spot cannot load it.");
     return;

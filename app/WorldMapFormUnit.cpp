@@ -142,9 +142,14 @@ void TWorldMapForm::ShowRegion(const std::string& FileName, const TMapNameDict& 
       } else if (const auto name = Names.find(id); name != Names.end()) {
         hint += Text("-" + name->second.MapName);
       }
-      if (!id.empty() && !HasImgFile(MapImgPath(id))) {
-        missing << Text("Spot " + child->Name() + ": map " + id + " is not in the archives");
-        hint += QStringLiteral(" (missing)");
+      try {
+        if (!id.empty() && !HasImgFile(MapImgPath(id))) {
+          missing << Text("Spot " + child->Name() + ": map " + id + " is not in the archives");
+          hint += QStringLiteral(" (missing)");
+        }
+      } catch (const std::exception& e) {
+        missing << Text("Spot " + child->Name() + ": map " + id + " cannot be read: " + e.what());
+        hint += QStringLiteral(" (damaged)");
       }
       auto* spot = new TWorldMapSpot(id, hint, this);
       spot->move(width + s.X - o.X - 10, height + s.Y - o.Y - 12);

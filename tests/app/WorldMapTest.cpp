@@ -183,8 +183,10 @@ TEST_F(WorldMapTest, ASpotCanBeTheFirstLoad) {
   main->FrameTimer().SetEnabled(false);
 }
 
-// The sample's Map archive with three more regions: one without a picture whose spots name a
-// missing map, a map of the sample and no map at all; one 500 x 400 picture with its origin at its
+constexpr const char* kDamagedMapId = "100000200";
+
+// The sample's Map archive with a damaged map and three more regions: one without a picture whose
+// spots name a missing map, a map of the sample, no map at all and the damaged map; one 500 x 400 picture with its origin at its
 // top-left corner and a spot on the origin; and one that is no readable .img.
 void WriteDamagedRegions(const std::filesystem::path& Folder) {
   using namespace sample_game::detail;
@@ -201,6 +203,7 @@ void WriteDamagedRegions(const std::filesystem::path& Folder) {
   spot("0", 0, 0).Int("0", 999999999);
   spot("1", 40, -30).String("0", TownMapId);
   spot("2", -40, 30).String("0", "12345678");
+  spot("3", 80, 60).String("0", kDamagedMapId);
   writer.Root().AddFileAt("WorldMap/WorldMap900.img", edition.Img(bare));
 
   xqwrite::ImgNode corner;
@@ -219,6 +222,7 @@ void WriteDamagedRegions(const std::filesystem::path& Folder) {
   const std::vector<std::uint8_t> other = xqwrite::BuildImg(asDouble);
   *std::mismatch(damaged.begin(), damaged.end(), other.begin()).first = 0x7E;
   writer.Root().AddFileAt("WorldMap/WorldMap902.img", damaged);
+  writer.Root().AddFileAt("Map/Map1/" + std::string(kDamagedMapId) + ".img", damaged);
   writer.WriteTo((Folder / "Map.xq").string());
 }
 
@@ -237,7 +241,7 @@ TEST_F(WorldMapTest, WhatARegionLacksIsShownAndSaid) {
   main->ChooseWorldMapRegion(RowOf("WorldMap900.img"));
   EXPECT_TRUE(form->isVisible());
   EXPECT_TRUE(form->Picture()->pixmap().isNull());
-  ASSERT_EQ(form->Spots().size(), 3u);
+  ASSERT_EQ(form->Spots().size(), 4u);
   EXPECT_EQ(form->Spots()[0]->pos(), QPoint(500 + 0 - 250 - 10, 400 + 0 - 200 - 12));
   EXPECT_EQ(form->Spots()[1]->MapID(), TownMapId);
   EXPECT_EQ(form->Spots()[2]->MapID(), "");
@@ -245,6 +249,7 @@ TEST_F(WorldMapTest, WhatARegionLacksIsShownAndSaid) {
   EXPECT_NE(note.find("WorldMap900.img has no picture (BaseImg/0)"), std::string::npos) << note;
   EXPECT_NE(note.find("map 999999999 is not in the archives"), std::string::npos) << note;
   EXPECT_NE(note.find("Spot 2 names no map"), std::string::npos) << note;
+  EXPECT_NE(note.find("Spot 3: map 100000200 cannot be read"), std::string::npos) << note;
   EXPECT_EQ(form->Spots()[0]->toolTip().toStdString(), "999999999 (missing)");
 
   // The missing map's spot says so; the scene goes on with its map.
@@ -257,6 +262,16 @@ TEST_F(WorldMapTest, WhatARegionLacksIsShownAndSaid) {
   EXPECT_TRUE(main->FrameTimer().Enabled());
   EXPECT_TRUE(MapLoaded);
   main->RunFrame();
+  // A map that fails to load is reported as LOAD MAP reports it; the scene goes on with its map.
+  ASSERT_NO_FATAL_FAILURE(Press(form->Spots()[3]));
+  ASSERT_EQ(messages.errors.size(), 2u);
+  EXPECT_EQ(messages.errors[1].rfind("Map 100000200 could not be loaded:", 0), 0u) << messages.errors[1];
+  EXPECT_EQ(main->CurrentMapID(), FieldMapId);
+  EXPECT_EQ(main->LoadedMapID(), FieldMapId);
+  EXPECT_FALSE(ReloadMap);
+  EXPECT_TRUE(main->FrameTimer().Enabled());
+  main->RunFrame();
+  messages.errors.pop_back();
   // The spot without a map does nothing; the map that is there loads.
   ASSERT_NO_FATAL_FAILURE(Press(form->Spots()[2]));
   EXPECT_EQ(messages.errors.size(), 1u);
