@@ -50,7 +50,7 @@ public:
 
   explicit TWorldMapForm(QWidget* Parent = nullptr);
 
-  // Shows region FileName (Algorithms of the region: picture, then a circle per spot); Names gives
+  // Shows region FileName: its picture, then a circle on every spot; Names gives
   // the hints their map names. What the region lacks (its .img, its picture, a spot's map) is
   // listed in the window's note line.
   void ShowRegion(const std::string& FileName, const TMapNameDict& Names);
