@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CharacterWindowsArt.h"
+#include "InfoWindowsArt.h"
 #include "Paint.h"
 
 namespace sample_art {

@@ -1,7 +1,7 @@
 // The character-info window's skins (UIWindow2.img's UserInfo), the guild window (GuildUI.img) and
 // the world maps of the Map archive (WorldMap/*.img: a picture and the spots of the sample maps).
 #include "Builders.h"
-#include "CharacterWindowsArt.h"
+#include "InfoWindowsArt.h"
 #include "SampleGame.h"
 
 namespace sample_game::detail {
