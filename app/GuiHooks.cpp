@@ -11,6 +11,7 @@
 #include "gui/StatusBar3Chat.h"
 #include "gui/StatusBar3MainBar.h"
 #include "gui/UIWindow2Item.h"
+#include "gui/UIWindow2UserInfo.h"
 #include "gui/UI_Utils.h"
 #include "world/TolloMap.h"
 
@@ -97,6 +98,7 @@ void ConnectGui(TShellHooks& Shell, TSceneHooks& Scene) {
 void CreateGuiEngine(TRenderForm& RenderForm) {
   // A new engine: the chat box of an earlier one is gone.
   ResetStatusBar3Chat();
+  ResetUserInfo();
   InitializeUIUtils();
   UIEngine = std::make_unique<TControlEngine>(nullptr, GameDevice, &GameGuiCanvas());
   UIEngine->SetImageLib(&UITextureCache);

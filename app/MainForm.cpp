@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 #include <QScrollArea>
 #include <QStringListModel>
 #include <QTabWidget>
@@ -43,6 +44,7 @@
 #include "app/DamageSkinFormUnit.h"
 #include "app/TamingMobFormUnit.h"
 #include "app/WorldHooks.h"
+#include "app/WorldMapFormUnit.h"
 #include "core/Global.h"
 #include "core/KeyHandler.h"
 #include "core/XqUtils.h"
@@ -280,15 +282,33 @@ void TMainForm::BuildControls() {
   });
   FWorldMapGrid = new QTableView();
   FWorldMapGrid->setObjectName(QStringLiteral("WorldMapGrid"));
+  FWorldMapModel = new QStandardItemModel(0, 2, this);
+  FWorldMapGrid->setModel(FWorldMapModel);
   FWorldMapGrid->horizontalHeader()->hide();
   FWorldMapGrid->verticalHeader()->hide();
   FWorldMapGrid->verticalHeader()->setDefaultSectionSize(17);
+  FWorldMapGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  FWorldMapGrid->setColumnHidden(0, true);
+  FWorldMapGrid->setColumnWidth(1, 180);
+  FWorldMapGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FWorldMapGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+  FWorldMapGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  QObject::connect(FWorldMapGrid, &QTableView::clicked, this, [this](const QModelIndex& index) {
+    Guarded(FServices.Messages, this, [this, &index] { ChooseWorldMapRegion(index.row()); });
+  });
   FPageControl1->addTab(FGrid, QStringLiteral("Map"));
   FPageControl1->addTab(FWorldMapGrid, QStringLiteral("World Map"));
   FPageControl1->setEnabled(false);
   QObject::connect(FPageControl1, &QTabWidget::currentChanged, this, [this](int index) {
-    // The world map's window is its own form; here only LOAD MAP follows the tab.
     FLoadMapButton->setEnabled(index == 0 && !FMapRows.empty());
+    // The world-map window follows the tab; before a region is chosen it stays out of sight.
+    if (index == 0) {
+      FWorldMapForm->close();
+    } else if (FWorldMapForm->HasShownRegion()) {
+      FWorldMapForm->show();
+      FWorldMapForm->raise();
+    }
+    ClearActiveControl();
   });
   FLoadingLabel = new QLabel(QStringLiteral("Loading..."), FGrid);
   QFont loadingFont = FLoadingLabel->font();
@@ -458,6 +478,9 @@ void TMainForm::BuildControls() {
     familiarForm->raise();
     familiarForm->activateWindow();
   });
+  FWorldMapForm = new TWorldMapForm(this);
+  FWorldMapForm->SetMessages(FServices.Messages);
+  FWorldMapForm->OnSpotPress = [this](const std::string& id) { LoadWorldMapSpot(id); };
   FSelectFolderForm = new TSelectFolderForm(*FServices.FolderBrowser, *FServices.Messages, this);
   if (!FServices.FolderListPath.empty()) FSelectFolderForm->SetListPath(FServices.FolderListPath);
   FSelectFolderForm->OnOpenFolder = [this](const std::string& folder) { OpenGameFolder(folder); };
@@ -655,6 +678,8 @@ bool TMainForm::OpenGameFolder(const std::string& Folder) {
   // The old folder goes first: list, archives and decisions.
   FMapRows.clear();
   FillMapList({});
+  FWorldMapModel->removeRows(0, FWorldMapModel->rowCount());
+  FWorldMapForm->close();
   ::MapNames.clear();
   FMiniMap = {};
   ::MapHasMiniMap = false;
@@ -701,6 +726,8 @@ bool TMainForm::OpenGameFolder(const std::string& Folder) {
   FSearchMapEdit->clear();
   FSearchMapEdit->blockSignals(false);
   FillMapList(FMapRows);
+  // The world-map list is built anew for every folder, from its own archives.
+  FillWorldMapList();
   SetFolderControlsEnabled(true);
   // Archives of another edition open without an error, but their names read as noise.
   if (FMapRows.empty()) FServices.Messages->Information(this, NoMapsMessage);
@@ -734,6 +761,15 @@ void TMainForm::ChooseMap(const std::string& RowText) {
 
 void TMainForm::LoadCurrentMap() {
   if (::CurrentMapID.empty()) return;
+  if (!LoadAndPlace(true)) return;
+  TSceneHooks& scene = FFrameLoop->Hooks();
+  const TSceneDisplay* display = scene.Display ? scene.Display() : nullptr;
+  if (display && display->UIStyle == 3 && display->ShowUI) FRenderForm->setCursor(Qt::BlankCursor);
+  OnRenderResized();
+  ClearActiveControl();
+}
+
+bool TMainForm::LoadAndPlace(bool FromMapList) {
   // A load that fails leaves the frame timer as it was: the running scene goes on running (or, when
   // the damage showed only after the old scene was cleared, what was built of the new one).
   const bool wasRunning = FFrameTimer->Enabled();
@@ -750,10 +786,10 @@ void TMainForm::LoadCurrentMap() {
     if (failure) {
       FFrameTimer->SetEnabled(wasRunning);
       std::string map = "Map " + ::CurrentMapID;
-      if (::CurrentMapID == FChosenLinkTarget && FChosenMapID != ::CurrentMapID)
+      if (FromMapList && ::CurrentMapID == FChosenLinkTarget && FChosenMapID != ::CurrentMapID)
         map = "Map " + FChosenMapID + " (its info/link names map " + ::CurrentMapID + ")";
       FServices.Messages->Error(this, map + " could not be loaded:\n" + *failure);
-      return;
+      return false;
     }
   }
   const TCameraPoint spawn = FHooks.SpawnPoint ? FHooks.SpawnPoint().value_or(TCameraPoint{}) : TCameraPoint{};
@@ -784,9 +820,66 @@ void TMainForm::LoadCurrentMap() {
     // The dialog is modeless and may still be open: it opens no folder from now on.
     FSelectFolderForm->SetLocked(true);
   }
-  const TSceneDisplay* display = scene.Display ? scene.Display() : nullptr;
-  if (display && display->UIStyle == 3 && display->ShowUI) FRenderForm->setCursor(Qt::BlankCursor);
-  OnRenderResized();
+  return true;
+}
+
+void TMainForm::FillWorldMapList() {
+  FWorldMapModel->removeRows(0, FWorldMapModel->rowCount());
+  for (const TWorldMapRegion& region : WorldMapRegions()) {
+    QList<QStandardItem*> row{new QStandardItem(QString::fromStdString(region.FileName)),
+                              new QStandardItem(QString::fromStdString(region.Caption))};
+    FWorldMapModel->appendRow(row);
+  }
+  FWorldMapGrid->setColumnHidden(0, true);
+  FWorldMapGrid->setColumnWidth(1, 180);
+}
+
+std::vector<std::pair<std::string, std::string>> TMainForm::WorldMapRows() const {
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (int r = 0; r < FWorldMapModel->rowCount(); ++r)
+    rows.emplace_back(FWorldMapModel->item(r, 0)->text().toStdString(),
+                      FWorldMapModel->item(r, 1)->text().toStdString());
+  return rows;
+}
+
+void TMainForm::ChooseWorldMapRegion(int Row) {
+  if (Row < 0 || Row >= FWorldMapModel->rowCount()) return;
+  FWorldMapForm->ShowRegion(FWorldMapModel->item(Row, 0)->text().toStdString(), ::MapNames);
+  ClearActiveControl();
+}
+
+void TMainForm::LoadWorldMapSpot(const std::string& MapID) {
+  if (MapID.empty() || MapID == ::CurrentMapID) return;
+  bool present = true;
+  try {
+    present = HasImgFile(MapImgPath(MapID));
+  } catch (const std::exception&) {
+    // A map whose .img cannot be read is there: its load reports what is wrong with it.
+  }
+  if (!present) {
+    FServices.Messages->Error(this,
+                              "Map " + MapID + " is not in the game's archives; the world map's spot cannot load it.");
+    return;
+  }
+  FWorldMapForm->ShowLoading(true);
+  const std::string previous = ::CurrentMapID;
+  // The loader itself looks the new map's mini map up, as for a portal; the flag goes down again so
+  // that the next step does not load the map a second time.
+  ReloadMap = true;
+  ::CurrentMapID = MapID;
+  bool loaded = false;
+  try {
+    loaded = LoadAndPlace(false);
+  } catch (...) {
+    ReloadMap = false;
+    FWorldMapForm->ShowLoading(false);
+    throw;
+  }
+  ReloadMap = false;
+  // A map that did not load leaves the chosen map as it was.
+  if (!loaded) ::CurrentMapID = previous;
+  FWorldMapForm->ShowLoading(false);
+  FWorldMapForm->update();
   ClearActiveControl();
 }
 

@@ -22,6 +22,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class QStandardItemModel;
 class QStringListModel;
 class QTabWidget;
 class QTableView;
@@ -29,6 +30,7 @@ class TOptionsForm;
 class TRenderForm;
 class TSelectFolderForm;
 class TSetScreenForm;
+class TWorldMapForm;
 class TXQIMGEntry;
 
 namespace gfx {
@@ -103,6 +105,7 @@ public:
   TSelectFolderForm* SelectFolderForm() const { return FSelectFolderForm; }
   TSetScreenForm* ScaleForm() const { return FScaleForm; }
   TOptionsForm* OptionsForm() const { return FOptionsForm; }
+  TWorldMapForm* WorldMapForm() const { return FWorldMapForm; }
 
   // Controls.
   QComboBox* ComboKey() const { return FComboKey; }
@@ -137,6 +140,15 @@ public:
   // LOAD MAP. A map that fails to load is reported with its id and the place of the failure; the
   // frame timer then stays as it was.
   void LoadCurrentMap();
+  // The world-map list: the region files of the open Map archive (column 0, hidden) with their
+  // captions (column 1), as the "World Map" tab lists them.
+  std::vector<std::pair<std::string, std::string>> WorldMapRows() const;
+  // A click on row Row of the world-map list: the world-map window shows that region.
+  void ChooseWorldMapRegion(int Row);
+  // A press on a world-map spot: loads map MapID and places everything as LOAD MAP does (nothing for
+  // no id or the current map). A map missing from the archives, or one that fails to load, is
+  // reported and the running scene goes on.
+  void LoadWorldMapSpot(const std::string& MapID);
   // The map module's state of the chosen and the loaded map.
   const std::string& CurrentMapID() const { return ::CurrentMapID; }
   const std::string& LoadedMapID() const { return ::LoadedMapID; }
@@ -187,6 +199,11 @@ private:
   bool HandleMainKeyDown(QKeyEvent* Event);
   void ClearActiveControl();
   void ReportFrameError(const std::string& Text);
+  // Loads CurrentMapID and places the avatar, its companions and the camera at the spawn point;
+  // enables the frame timer and, at the first load, the tool strip. A failing load is reported
+  // (naming the chosen list row's link when FromMapList) and leaves the frame timer as it was.
+  bool LoadAndPlace(bool FromMapList);
+  void FillWorldMapList();
 
   TMainFormServices FServices;
   std::unique_ptr<IMessageBoxes> FOwnMessages;
@@ -217,6 +234,8 @@ private:
   QTableView* FGrid = nullptr;
   QStringListModel* FGridModel = nullptr;
   QTableView* FWorldMapGrid = nullptr;
+  QStandardItemModel* FWorldMapModel = nullptr;
+  TWorldMapForm* FWorldMapForm = nullptr;
   QWidget* FGroupBox2 = nullptr;
   QComboBox* FComboBox2 = nullptr;
   QComboBox* FComboBox1 = nullptr;

@@ -11,6 +11,7 @@
 #include "gui/UIWindow4Stat.h"
 #include "gui/UIWindow2Item.h"
 #include "gui/UIWindow4Equip.h"
+#include "gui/UIWindow2UserInfo.h"
 #include "gui/UI_Utils.h"
 #include "platform/gfx/Texture.h"
 #include "platform/gfx/TextRenderer.h"
@@ -239,9 +240,7 @@ void TStatusBar3MainBar::CreateUI() {
     CreateUIImage(title, 0, 0);
     for (const char* button : menu.Buttons) CreateUIButton(s + menu.Name + "/" + button, 0, 0);
     if (std::string_view(menu.Name) == "character") {
-      // Each entry closes its submenu; those whose window exists open it first.
-      for (const char* button : {"button:Stat", "button:character", "button:Item", "button:Skill", "button:Equip"})
-        OnMouseDownOf(s + "character/" + button, [] { HideMainBarSubmenus({"character"}); });
+      // Each entry closes its submenu and opens its window.
       OnMouseDownOf(s + "character/button:Stat", [] {
         CreateStatForm();
         HideMainBarSubmenus({"character"});
@@ -257,6 +256,10 @@ void TStatusBar3MainBar::CreateUI() {
       OnMouseDownOf(s + "character/button:Equip", [] {
         HideMainBarSubmenus({"character"});
         CreateEquipForm();
+      });
+      OnMouseDownOf(s + "character/button:character", [] {
+        HideMainBarSubmenus({"character"});
+        CreateUserInfoForm();
       });
     }
   }

@@ -198,6 +198,24 @@ TEST_F(EngineTest, LaterWindowsAreHitAndDrawnFirstAndAPressBringsAWindowToFront)
   ASSERT_EQ(Canvas.Of("draw").size(), 1u);
 }
 
+TEST_F(EngineTest, AHiddenWindowInFrontTakesNoPress) {
+  TAForm* back = NewForm(100, 100, 300, 200);
+  TLoggedButton a;
+  a.Attach(NewButton(back, 10, 10));
+  TAForm* front = NewForm(50, 50, 400, 300);
+  TLoggedButton hidden;
+  hidden.Attach(NewButton(front, 60, 60));
+  front->SetVisible(false);
+  EXPECT_EQ(Engine->Root()->ControlAtPos({115, 115}, true, true, true), a.Button);
+  Host.Press(115, 115);
+  Host.Release(115, 115);
+  EXPECT_EQ(a.Log, (std::vector<std::string>{"down", "click", "up"}));
+  EXPECT_TRUE(hidden.Log.empty());
+  // A disabled control that is shown is still hit.
+  a.Button->SetEnabled(false);
+  EXPECT_EQ(Engine->Root()->ControlAtPos({115, 115}, true, true, true), a.Button);
+}
+
 TEST_F(EngineTest, TabCyclesTheFocusThroughTheTabStops) {
   TAForm* form = NewForm(0, 0, 300, 300);
   auto* a = NewControl<TAEditBox>(form);

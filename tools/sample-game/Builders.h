@@ -97,6 +97,10 @@ void AddUISkins(const Edition& e, xqwrite::WriterDir& root);
 // MapHelper.img.
 void AddGameScreenSkins(const Edition& e, xqwrite::WriterDir& root);
 void AddMiniMapMarks(PictureWriter& w, xqwrite::ImgNode& mapHelper);
+// The character-info window's skins under UIWindow2.img's root node and GuildUI.img; the world
+// maps of the Map archive (its WorldMap directory).
+void AddCharacterWindowSkins(const Edition& e, PictureWriter& w, xqwrite::ImgNode& window2, xqwrite::WriterDir& root);
+void AddWorldMaps(const Edition& e, xqwrite::WriterDir& root);
 
 // Name tags, item effects and the items that carry them (each adds its files to the archive's root,
 // and its entries to the nodes of shared .img files that the caller writes afterwards).

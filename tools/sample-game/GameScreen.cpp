@@ -149,6 +149,7 @@ void AddGameScreenSkins(const Edition& e, xqwrite::WriterDir& root) {
     Button(w2, miniMap, "MiniMap", buttons[i], [i](int s) { return sample_art::MiniMapButton(i, s); });
   AddEventListAndSkillSkins(w2, window2);
   AddItemWindowSkins(w2, window2);
+  AddCharacterWindowSkins(e, w2, window2, root);
   root.AddFile("UIWindow2.img", e.Img(window2));
 }
 

@@ -502,6 +502,7 @@ void BuildMap(const Edition& e, xqwrite::WriterDir& root) {
   obj.AddFile("moor.img", MoorObjects(e));
   obj.AddFile("hollow.img", HollowObjects(e));
   root.AddFile("MapHelper.img", MapHelper(e));
+  AddWorldMaps(e, root);
 }
 
 std::vector<MapName> MapNames() {
