@@ -239,6 +239,7 @@ void BuildString(const Edition& e, xqwrite::WriterDir& root) {
   eqpRoot.Property("Weapon").Property("1302030").String("name", "Moor Sword");
   AddAdornmentStrings(root, e, consume, eqpRoot);
   AddCompanionStrings(root, e, consume, eqpRoot);
+  AddTransformationStrings(consume, eqpRoot);
   root.AddFile("Consume.img", e.Img(consume));
   root.AddFile("Eqp.img", e.Img(eqp));
 
@@ -309,6 +310,7 @@ void BuildCharacter(const Edition& e, xqwrite::WriterDir& root) {
   root.Dir("Afterimage").AddFile("swordOL.img", AfterImage(e));
   AddAdornmentCharacter(root, e);
   AddCompanionCharacter(root, e);
+  AddTransformationCharacter(root, e);
 }
 
 void BuildBase(const Edition& e, xqwrite::WriterDir& root) {
@@ -455,6 +457,7 @@ void BuildItem(const Edition& e, xqwrite::WriterDir& root) {
   root.Dir("Special").AddFile("0900.img", e.Img(special));
   AddAdornmentItem(root, e);
   AddCompanionItem(root, e);
+  AddTransformationItem(root, e);
 }
 
 void BuildMorph(const Edition& e, xqwrite::WriterDir& root) {
@@ -475,6 +478,7 @@ void BuildMorph(const Edition& e, xqwrite::WriterDir& root) {
   }
   morph.Property("info").Int("speed", 10).Int("jump", 10);
   root.AddFile("1000.img", e.Img(morph));
+  AddTransformationMorphs(root, e);
 }
 
 void BuildEtc(const Edition& e, xqwrite::WriterDir& root) {
@@ -485,6 +489,7 @@ void BuildEtc(const Edition& e, xqwrite::WriterDir& root) {
   root.AddFile("SetItemInfo.img", e.Img(sets));
   AddAdornmentEtc(root, e);
   AddCompanionEtc(root, e);
+  AddTransformationEtc(root, e);
 }
 
 }  // namespace sample_game::detail
