@@ -136,6 +136,7 @@ protected:
 };
 
 TEST_F(AndroidTest, AnExtraAvatarWearsTheListInIdOrderAndLandsOnItsBand) {
+  RandomSeed(3);
   TPlayerEx* a = TPlayerEx::Spawn(std::string(kShoes) + "-" + kBody + "-" + kHair + "-");
   ASSERT_NE(a, nullptr);
   EXPECT_FLOAT_EQ(a->X(), P->X());
@@ -160,6 +161,9 @@ TEST_F(AndroidTest, AnExtraAvatarWearsTheListInIdOrderAndLandsOnItsBand) {
   EXPECT_FLOAT_EQ(a->Y(), 120);
   ASSERT_NE(a->FH, nullptr);
   EXPECT_EQ(a->Z(), a->FH->Z() * 100000 + 6000);
+  // Once the parts have taken up the avatar's first action, they show the avatar's own.
+  for (int i = 0; i < 200 && a->ResetAction; ++i) Run(1);
+  ASSERT_FALSE(a->ResetAction);
   Run(1);
   const TAvatarParts* body = nullptr;
   for (TAvatarParts* part : a->SpriteList)
