@@ -23,12 +23,14 @@
 
 #include "app/ChairformUnit.h"
 #include "app/EffectPickerForms.h"
+#include "app/AndroidFormUnit.h"
 #include "app/FamiliarFormUnit.h"
 #include "app/GuiHooks.h"
 #include "app/Hints.h"
 #include "app/ImageInfoUnit.h"
 #include "app/ItemPickerForms.h"
 #include "app/MobFormUnit.h"
+#include "app/MorphFormUnit.h"
 #include "app/NpcFormUnit.h"
 #include "app/PetFormUnit.h"
 #include "app/PlayActionFormUnit.h"
@@ -466,6 +468,8 @@ void TMainForm::BuildControls() {
   AddPicker("Pet", new TPetForm(this));
   AddPicker("Mount", new TTamingMobForm(this));
   AddPicker("Chair", new TChairForm(this));
+  AddPicker("Morph", new TMorphForm(this));
+  AddPicker("Android", new TAndroidForm(this));
   // "Familiar" opens its form only for archives that know familiars.
   auto* familiarForm = new TFamiliarForm(this);
   familiarForm->SetMessages(FServices.Messages);
@@ -811,8 +815,9 @@ bool TMainForm::LoadAndPlace(bool FromMapList) {
     for (const char* caption : {"Display", "Save Map"}) ToolButton(QString::fromLatin1(caption))->setEnabled(true);
     ToolButton(QStringLiteral("Actions"))->setEnabled(true);
     ToolButton(QStringLiteral("Reactor"))->setEnabled(true);
-    for (const char* caption : {"Medal", "Title", "Ring", "Chat Ring", "Cash Effect", "Totem Eff", "Soul Effect",
-                                "Effect Ring", "Consume", "Cash", "Etc", "Pet", "Mount", "Chair", "Familiar"})
+    for (const char* caption :
+         {"Medal", "Title", "Ring", "Chat Ring", "Cash Effect", "Totem Eff", "Soul Effect", "Effect Ring", "Consume",
+          "Cash", "Etc", "Pet", "Mount", "Chair", "Familiar", "Morph", "Android"})
       ToolButton(QString::fromLatin1(caption))->setEnabled(true);
     for (const char* caption : {"Skill", "Damage Skin"}) ToolButton(QString::fromLatin1(caption))->setEnabled(true);
     FOpenKZFolder->setEnabled(false);

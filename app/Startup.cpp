@@ -10,6 +10,7 @@
 #include "world/MobInfo.h"
 #include "world/Skill.h"
 #include "world/DamageNumber.h"
+#include "world/Android.h"
 #include "world/MonsterFamiliar.h"
 #include "world/Pet.h"
 #include "world/TamingMob.h"
@@ -43,6 +44,8 @@ void InitializeModules() {
 void FinalizeModules() {
   FinalizeSkill();
   FinalizeMobInfo();
+  FinalizeAndroid();
+  ResetTolloCharacterEx();
   FinalizeMonsterFamiliar();
   FinalizePet();
   FinalizeTamingMob();

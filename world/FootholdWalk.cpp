@@ -14,7 +14,7 @@ std::int32_t RoundToInt(double Value) { return static_cast<std::int32_t>(std::ne
 void WalkFootholds(const TWalkBody& Body, const TWalkRules& Rules, TPoint P1, TPoint P2) {
   TJumperSprite& s = Body.Sprite;
   TFoothold* const current = Body.FH;
-  if (!current || Body.MoveDirection == mdNone) return;
+  if (!current || (Body.MoveDirection != mdLeft && Body.MoveDirection != mdRight)) return;
   TFoothold* const prev = current->Prev();
   TFoothold* const nextFH = current->Next();
   const bool left = Body.MoveDirection == mdLeft;

@@ -11,7 +11,8 @@
 
 class TFoothold;
 
-enum TMoveDirection { mdLeft, mdRight, mdNone };
+// mdNone2: lying down in place.
+enum TMoveDirection { mdLeft, mdRight, mdNone, mdNone2 };
 enum TMoveType { mtStand, mtMove, mtJump, mtFly };
 
 // The walker's own state that the step reads and writes.
@@ -42,5 +43,5 @@ struct TWalkRules {
 };
 
 // One step of the walk along FH; P1 and P2 are FH's end points remembered at the step's start.
-// Nothing without a foothold or while the direction is mdNone.
+// Nothing without a foothold or while the direction is neither left nor right.
 void WalkFootholds(const TWalkBody& Body, const TWalkRules& Rules, TPoint P1, TPoint P2);

@@ -16,6 +16,7 @@
 #include "world/AfterImage.h"
 #include "world/Companions.h"
 #include "world/DamageNumber.h"
+#include "world/TolloCharacterEx.h"
 #include "world/TolloMap.h"
 
 TPlayer* LocalPlayer = nullptr;
@@ -428,7 +429,8 @@ void TPlayer::CreateEquip(const std::string& EquipID, TSpriteEngine* UseEngine) 
         if (std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
         seen.push_back(name);
 
-        auto* part = NewSprite<TAvatarParts>(UseEngine);
+        // Other avatars' parts follow their owner on their own.
+        TAvatarParts* part = OtherPlayer ? NewSprite<TAvatarPartEx>(UseEngine) : NewSprite<TAvatarParts>(UseEngine);
         part->Visible = !(!OtherPlayer && (kind == 15 || kind == 16) && (IsRiding || IsSitting));
         part->Owner = this;
         part->ImageLib = &ImageTextures;

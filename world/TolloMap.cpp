@@ -24,6 +24,7 @@
 #include "world/Npc.h"
 #include "world/Skill.h"
 #include "world/TolloCharacter.h"
+#include "world/TolloCharacterEx.h"
 
 std::unordered_map<std::string, TMapNameRec> MapNames;
 
@@ -89,6 +90,8 @@ void ClearScene() {
       TSprite* s = SpriteEngine->Items(i);
       if (s->Tag != 1) s->Dead();
     }
+  // The extra avatars (and their parts) wear tag 1 but stay with their map.
+  RemovePlayerExList();
   MobImageIDs.clear();
   DroppedMobIDs.clear();
   DroppedNpcIDs.clear();

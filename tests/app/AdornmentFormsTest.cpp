@@ -189,8 +189,8 @@ TEST_F(AdornmentFormsTest, ItemWallsSearchAndDropAtTheAvatarsFeet) {
   for (int i = 0; i < etc->ImageModel()->rowCount(); ++i)
     wall << etc->ImageModel()->item(i)->data(Qt::UserRole).toString();
   EXPECT_EQ(wall, (QStringList{"04000990", "04000991", "04000992", "04000993", "04000994"}));
-  // Potions, the inventory's apple, effect jars, soul, familiar card.
-  EXPECT_EQ(consume->ImageModel()->rowCount(), 22 + 1 + 2 + 1 + 1);
+  // Potions, the inventory's apple, effect jars, soul, familiar card, morph potions.
+  EXPECT_EQ(consume->ImageModel()->rowCount(), 22 + 1 + 2 + 1 + 1 + 3);
   EXPECT_EQ(cash->ImageModel()->rowCount(), 4 + 2);
 
   // Search by id and by name on the Search page (filled at its first showing).

@@ -22,6 +22,7 @@
 #include "world/Mob2.h"
 #include "world/MobDrop.h"
 #include "world/MobInfo.h"
+#include "world/Android.h"
 #include "world/MonsterFamiliar.h"
 #include "world/NameTag.h"
 #include "world/Npc.h"
@@ -122,6 +123,8 @@ void ResetModules() {
   FinalizeTamingMob();
   FinalizeTolloChair();
   FinalizeMonsterFamiliar();
+  FinalizeAndroid();
+  ResetTolloCharacterEx();
   FinalizeXqUtils();
   ResetSprites();
   ResetKeyHandler();

@@ -240,6 +240,7 @@ void BuildString(const Edition& e, xqwrite::WriterDir& root) {
   eqpRoot.Property("Weapon").Property("1302030").String("name", "Moor Sword");
   AddAdornmentStrings(root, e, consume, eqpRoot);
   AddCompanionStrings(root, e, consume, eqpRoot);
+  AddTransformationStrings(consume, eqpRoot);
   root.AddFile("Consume.img", e.Img(consume));
   root.AddFile("Eqp.img", e.Img(eqp));
 
@@ -311,6 +312,7 @@ void BuildCharacter(const Edition& e, xqwrite::WriterDir& root) {
   AddAdornmentCharacter(root, e);
   AddCompanionCharacter(root, e);
   AddInventoryCharacter(e, root);
+  AddTransformationCharacter(root, e);
 }
 
 void BuildBase(const Edition& e, xqwrite::WriterDir& root) {
@@ -458,6 +460,7 @@ void BuildItem(const Edition& e, xqwrite::WriterDir& root) {
   AddAdornmentItem(root, e);
   AddCompanionItem(root, e);
   AddInventoryItems(e, root);
+  AddTransformationItem(root, e);
 }
 
 void BuildMorph(const Edition& e, xqwrite::WriterDir& root) {
@@ -478,6 +481,7 @@ void BuildMorph(const Edition& e, xqwrite::WriterDir& root) {
   }
   morph.Property("info").Int("speed", 10).Int("jump", 10);
   root.AddFile("1000.img", e.Img(morph));
+  AddTransformationMorphs(root, e);
 }
 
 void BuildEtc(const Edition& e, xqwrite::WriterDir& root) {
@@ -488,6 +492,7 @@ void BuildEtc(const Edition& e, xqwrite::WriterDir& root) {
   root.AddFile("SetItemInfo.img", e.Img(sets));
   AddAdornmentEtc(root, e);
   AddCompanionEtc(root, e);
+  AddTransformationEtc(root, e);
 }
 
 }  // namespace sample_game::detail

@@ -125,6 +125,14 @@ void AddCompanionInstallNames(xqwrite::ImgNode& ins);
 // The pet tag skins, under NameTag.img's "pet".
 void AddCompanionTagSkins(const Edition& e, xqwrite::ImgNode& tags);
 
+// Androids (Character.xq/Android, Etc.xq/Android, their names) and morph potions (Item.xq/Consume/
+// 0221.img, their names, one more Morph file).
+void AddTransformationStrings(xqwrite::ImgNode& consume, xqwrite::ImgNode& eqpRoot);
+void AddTransformationCharacter(xqwrite::WriterDir& root, const Edition& e);
+void AddTransformationItem(xqwrite::WriterDir& root, const Edition& e);
+void AddTransformationMorphs(xqwrite::WriterDir& root, const Edition& e);
+void AddTransformationEtc(xqwrite::WriterDir& root, const Edition& e);
+
 // Pictures drawn here for data the picture library does not cover.
 std::map<std::string, sample_art::Picture> BalloonSlices(QColor fill, QColor outline);  // nw n ne w c e sw s se arrow
 sample_art::Frames SwordTrail();                                                        // a swing after-image, 3 frames

@@ -1,0 +1,217 @@
+#include "app/AndroidFormUnit.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+#include <vector>
+
+#include "app/ListPickerForm.h"
+#include "core/Global.h"
+#include "core/XQIMGFile.h"
+#include "world/Android.h"
+
+namespace {
+
+constexpr int kThumbnail = 102;
+constexpr int kIDsRole = Qt::UserRole + 1;
+
+std::string ValueAt(const TXQIMGEntry* Node, const std::string& Path) {
+  return Node ? Node->Get(Path, std::string()) : std::string();
+}
+
+bool IsNumber(const std::string& Text) {
+  return !Text.empty() && std::all_of(Text.begin(), Text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+// The zeros that make Value Width long, when its length is one of Lengths; Value as it is otherwise.
+std::string PadTo(const std::string& Value, std::size_t Width, std::initializer_list<std::size_t> Lengths) {
+  for (std::size_t length : Lengths)
+    if (Value.size() == length) return std::string(Width - length, '0') + Value;
+  return Value;
+}
+
+}  // namespace
+
+std::string PadAndroidNumber(const std::string& Value) { return PadTo(Value, 4, {1, 2, 3}); }
+
+std::string PadItemID8(const std::string& Value) { return PadTo(Value, 8, {4, 5, 7}); }
+
+std::string PadTwoDigits(const std::string& Value) { return PadTo(Value, 2, {1}); }
+
+std::string AndroidIDList(const std::string& File) {
+  std::vector<std::string> ids;
+  if (const TXQIMGEntry* definition = GetImgEntry("Etc.xq/Android/" + File + "/", false))
+    for (const auto& child : definition->Children()) {
+      if (child->Name() == "basic")
+        for (const auto& item : child->Children()) ids.push_back(PadItemID8(ValueAt(item.get(), "")));
+      if (child->Name() == "costume")
+        for (const auto& category : child->Children())
+          if (const TXQIMGEntry* first = category->GetChild("0")) ids.push_back(PadItemID8(ValueAt(first, "")));
+    }
+  // Every skin brings its head: "0000" + nn gives "000120" + nn.
+  const std::size_t collected = ids.size();
+  for (std::size_t i = 0; i < collected; ++i)
+    if (ids[i].starts_with("0000")) {
+      const std::string& skin = ids[i];
+      ids.push_back("000120" + PadTwoDigits(skin.substr(skin.size() >= 2 ? skin.size() - 2 : 0)));
+    }
+  std::string list;
+  for (const std::string& id : ids) list += id + "-";
+  return list;
+}
+
+std::optional<std::string> SavedCharacterIDs(const std::string& FileName) {
+  constexpr std::size_t kIDLength = 10;
+  if (FileName.size() <= 4) return std::nullopt;
+  std::string extension = FileName.substr(FileName.size() - 4);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (extension != ".png") return std::nullopt;
+  const std::string stem = FileName.substr(0, FileName.size() - 4);
+  // Every id is followed by "-": the name's last piece is empty.
+  if (stem.empty() || stem.back() != '-') return std::nullopt;
+  // Every piece before each "-" is an id.
+  for (std::size_t start = 0; start < stem.size();) {
+    const std::size_t dash = stem.find('-', start);
+    const std::string piece = stem.substr(start, dash - start);
+    if (!IsNumber(piece) || piece.size() > kIDLength) return std::nullopt;
+    start = dash + 1;
+  }
+  return stem;
+}
+
+TAndroidForm::TAndroidForm(QWidget* Parent) : TPickerForm(QStringLiteral("Android"), Parent) {
+  setObjectName(QStringLiteral("AndroidForm"));
+  SetClientSize(330, 700, 330);
+
+  auto* search = new QLabel(QStringLiteral("Search"), this);
+  search->move(40, 9);
+  FEdit1 = new QLineEdit(this);
+  FEdit1->setObjectName(QStringLiteral("Edit1"));
+  FEdit1->setGeometry(90, 5, 180, 24);
+
+  FPageControl1 = new QTabWidget(this);
+  FPageControl1->setObjectName(QStringLiteral("PageControl1"));
+  FPageControl1->setGeometry(3, 34, 324, 620);
+  FAndroidGrid = new TPickerGrid(4);
+  FAndroidGrid->setObjectName(QStringLiteral("AndroidGrid"));
+  FAndroidGrid->SetColumnWidths({10, 81, 53, 154});
+  FPageControl1->addTab(FAndroidGrid, QStringLiteral("Android"));
+  FCustomPage = new QWidget();
+  FPageControl1->addTab(FCustomPage, QStringLiteral("Custom"));
+
+  FButton1 = new QPushButton(QStringLiteral("Remove"), this);
+  FButton1->setObjectName(QStringLiteral("Button1"));
+  FButton1->setGeometry(120, 662, 90, 30);
+
+  QObject::connect(FEdit1, &QLineEdit::textChanged, this, [this] { Guard([this] { Edit1Change(); }); });
+  FAndroidGrid->OnClickCell = [this](int Row, int) { Guard([this, Row] { AndroidGridClickCell(Row); }); };
+  FAndroidGrid->OnClick = [this] { FocusBack(); };
+  QObject::connect(FPageControl1, &QTabWidget::currentChanged, this,
+                   [this] { Guard([this] { PageControl1Change(); }); });
+  QObject::connect(FButton1, &QPushButton::clicked, this, [this] { Guard([this] { Button1Click(); }); });
+
+  PreviewKeys();
+  CentreOnScreen();
+}
+
+std::filesystem::path TAndroidForm::ImagesFolder() const {
+  if (!FImagesFolder.empty()) return FImagesFolder;
+  return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "Images";
+}
+
+void TAndroidForm::CreateAvatarView() {
+  FAvatarView = new QListWidget(FCustomPage);
+  FAvatarView->setObjectName(QStringLiteral("AvatarView"));
+  FAvatarView->setViewMode(QListView::IconMode);
+  FAvatarView->setIconSize(QSize(kThumbnail, kThumbnail));
+  FAvatarView->setResizeMode(QListView::Adjust);
+  FAvatarView->setMovement(QListView::Static);
+  FAvatarView->setSelectionMode(QAbstractItemView::SingleSelection);
+  FAvatarView->setFrameShape(QFrame::NoFrame);
+  FAvatarView->setStyleSheet(
+      QStringLiteral("QListWidget { background: white; }"
+                     "QListWidget::item { background: #C8C8C8; border-radius: 51px; }"
+                     "QListWidget::item:selected { background: red; }"));
+  FAvatarView->setGeometry(3, 3, 312, 580);
+  QObject::connect(FAvatarView, &QListWidget::itemClicked, this, [this](QListWidgetItem* Item) {
+    Guard([this, Item] { AvatarViewImageSelect(FAvatarView->row(Item)); });
+  });
+}
+
+void TAndroidForm::Fill() {
+  CreateAvatarView();
+  FillPickerList(*FAndroidGrid, QPoint(60, 0), true, 1, [](TPickerGridModel& Model) {
+    for (const std::string& id : ArchiveFileIDs(CharacterArchive.get(), "Android")) {
+      if (id.starts_with("0167")) continue;
+      AddPickerRow(Model, id, PickerIcon("Character.xq/Android/" + id + ".img/info/iconD"),
+                   PickerText("String.xq/Eqp.img/Eqp/android/" + PlainID(id) + "/Name"));
+    }
+  });
+}
+
+void TAndroidForm::Edit1Change() { NarrowPickerList(*FAndroidGrid, FEdit1->text()); }
+
+void TAndroidForm::AndroidGridClickCell(int Row) {
+  const TPickerGridModel& model = FAndroidGrid->Model();
+  if (Row < 0 || Row >= model.AllRowCount()) return;
+  const std::string id = model.Text(Row, 1).toStdString();
+  if (!CurrentAndroid) TAndroidPlayer::SpawnNew();
+  const TXQIMGEntry* number = GetImgEntry("Character.xq/Android/" + id + ".img/info/android", false);
+  const std::string file = PadAndroidNumber(ValueAt(number, "")) + ".img";
+  if (CurrentAndroid) CurrentAndroid->Spawn(AndroidIDList(file));
+
+  TAndroidNameTag::Delete();
+  TAndroidNameTag::Create(file);
+  if (CurrentAndroidNameTag) {
+    CurrentAndroidNameTag->MedalName = "Android";
+    CurrentAndroidNameTag->InitData();
+  }
+  TAndroidNameTag::ReDraw();
+  FocusBack();
+}
+
+void TAndroidForm::PageControl1Change() {
+  if (!FAvatarView || FPageControl1->currentWidget() != FCustomPage) return;
+  FAvatarView->clear();
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(ImagesFolder(), ec), end; !ec && it != end; it.increment(ec)) {
+    // Only pictures that lie in the folder itself.
+    if (it->is_symlink(ec) || !it->is_regular_file(ec)) continue;
+    if (SavedCharacterIDs(it->path().filename().string())) files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const std::filesystem::path& file : files) {
+    QImage picture(QString::fromStdString(file.string()));
+    // A file that is no readable picture is left out.
+    if (picture.isNull()) continue;
+    auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(picture.scaled(
+                                         kThumbnail, kThumbnail, Qt::KeepAspectRatio, Qt::SmoothTransformation))),
+                                     QString(), FAvatarView);
+    item->setData(kIDsRole, QString::fromStdString(*SavedCharacterIDs(file.filename().string())));
+    item->setToolTip(QString::fromStdString(file.filename().string()));
+  }
+}
+
+void TAndroidForm::AvatarViewImageSelect(int Index) {
+  if (!FAvatarView || Index < 0 || Index >= FAvatarView->count()) return;
+  const std::string ids = FAvatarView->item(Index)->data(kIDsRole).toString().toStdString();
+  if (!CurrentAndroid) TAndroidPlayer::SpawnNew();
+  if (CurrentAndroid) CurrentAndroid->Spawn(ids);
+  FocusBack();
+}
+
+void TAndroidForm::Button1Click() {
+  TAndroidNameTag::Delete();
+  TAndroidPlayer::Delete();
+  FocusBack();
+}
