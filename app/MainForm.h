@@ -25,6 +25,7 @@ class QScrollArea;
 class QStringListModel;
 class QTabWidget;
 class QTableView;
+class TAvatarForm;
 class TOptionsForm;
 class TRenderForm;
 class TSelectFolderForm;
@@ -103,6 +104,7 @@ public:
   TSelectFolderForm* SelectFolderForm() const { return FSelectFolderForm; }
   TSetScreenForm* ScaleForm() const { return FScaleForm; }
   TOptionsForm* OptionsForm() const { return FOptionsForm; }
+  TAvatarForm* AvatarBuilder() const { return FAvatarForm; }
 
   // Controls.
   QComboBox* ComboKey() const { return FComboKey; }
@@ -202,6 +204,8 @@ private:
   std::unique_ptr<gfx::TextRenderer> FTextRenderer;
   TTexture FScreenTarget;
   TSize FScreenTargetSize;
+  // The checkerboard behind the avatar previews.
+  TTexture FCheckerTexture;
 
   // Controls.
   QWidget* FCentral = nullptr;
@@ -229,6 +233,7 @@ private:
   TSelectFolderForm* FSelectFolderForm = nullptr;
   TSetScreenForm* FScaleForm = nullptr;
   TOptionsForm* FOptionsForm = nullptr;
+  TAvatarForm* FAvatarForm = nullptr;
 
   // State.
   TGameArchives FArchives{TGameArchives::SharedSet{}};

@@ -41,6 +41,7 @@ std::string CurrentSkillID;
 bool Morphed = false;
 
 TTexture AvatarTargetTexture;
+bool AvatarPreviewForUserInfo = false;
 
 namespace AvatarForm {
 bool SaveAllFrames = false;
@@ -1253,6 +1254,7 @@ void ResetTolloCharacter() {
   Morphed = false;
   if (AvatarTargetTexture) gfx::DestroyTexture(AvatarTargetTexture);
   AvatarTargetTexture = {};
+  AvatarPreviewForUserInfo = false;
   AvatarForm::SaveAllFrames = AvatarForm::SaveSingleFrame = AvatarForm::ChangeExpressionListBox = false;
   AvatarForm::Frame = 0;
   AvatarForm::AllFrames.clear();

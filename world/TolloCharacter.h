@@ -201,6 +201,9 @@ extern bool Morphed;
 // The avatar preview target that the frame loop renders while the avatar builder is open; the
 // frame export cuts its pictures from it.
 extern TTexture AvatarTargetTexture;
+// Set while the character-info window shows the avatar: the frame loop then renders the avatar
+// preview target as it does for the avatar builder. Default: not set.
+extern bool AvatarPreviewForUserInfo;
 
 // The avatar builder's export state, read and written by the parts. Defaults: nothing requested.
 namespace AvatarForm {

@@ -239,6 +239,7 @@ void BuildString(const Edition& e, xqwrite::WriterDir& root) {
   eqpRoot.Property("Weapon").Property("1302030").String("name", "Moor Sword");
   AddAdornmentStrings(root, e, consume, eqpRoot);
   AddCompanionStrings(root, e, consume, eqpRoot);
+  AddWardrobeStrings(eqpRoot);
   root.AddFile("Consume.img", e.Img(consume));
   root.AddFile("Eqp.img", e.Img(eqp));
 
@@ -309,6 +310,7 @@ void BuildCharacter(const Edition& e, xqwrite::WriterDir& root) {
   root.Dir("Afterimage").AddFile("swordOL.img", AfterImage(e));
   AddAdornmentCharacter(root, e);
   AddCompanionCharacter(root, e);
+  AddWardrobeCharacter(root, e);
 }
 
 void BuildBase(const Edition& e, xqwrite::WriterDir& root) {

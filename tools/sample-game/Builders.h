@@ -121,6 +121,10 @@ void AddCompanionInstallNames(xqwrite::ImgNode& ins);
 // The pet tag skins, under NameTag.img's "pet".
 void AddCompanionTagSkins(const Edition& e, xqwrite::ImgNode& tags);
 
+// Equipment of every kind the avatar builder offers, and its names.
+void AddWardrobeCharacter(xqwrite::WriterDir& root, const Edition& e);
+void AddWardrobeStrings(xqwrite::ImgNode& eqpRoot);
+
 // Pictures drawn here for data the picture library does not cover.
 std::map<std::string, sample_art::Picture> BalloonSlices(QColor fill, QColor outline);  // nw n ne w c e sw s se arrow
 sample_art::Frames SwordTrail();                                                        // a swing after-image, 3 frames
