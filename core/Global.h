@@ -152,12 +152,12 @@ namespace input {
 class KeyboardState;
 }  // namespace input
 
-extern gfx::Device* GameDevice;  // the render window's device; owned by the window
-// The avatar builder's two preview panels' devices (avatar, export crop); owned by the panels.
-extern gfx::Device* AvatarPreviewDevice;
-extern gfx::Device* AvatarCropDevice;
+extern gfx::Device* GameDevice;                      // the render window's device; owned by the window
 extern TGameCanvas GameCanvas;                       // the canvas of every draw
 extern gfx::TextRenderer* GameTextRenderer;          // text drawing on GameCanvas; owned by the main window
 extern input::KeyboardState* GameKeyboard;           // read by the avatar once per step; owned by the shell
 extern std::unique_ptr<TSpriteEngine> SpriteEngine;  // the scene's main engine
 extern std::array<std::unique_ptr<TSpriteEngine>, 2> LayerEngines;  // back and front layers
+// The avatar builder's two preview panels' devices (avatar, export crop); owned by the panels.
+extern gfx::Device* AvatarPreviewDevice;
+extern gfx::Device* AvatarCropDevice;

@@ -24,6 +24,7 @@
 #include "app/AvatarFormUnit.h"
 #include "app/AvatarPreview.h"
 #include "app/MainForm.h"
+#include "app/PreviewPanel.h"
 #include "app/RenderWindow.h"
 #include "core/Global.h"
 #include "platform/gfx/Device.h"
@@ -57,7 +58,7 @@ protected:
     button->click();
     ASSERT_TRUE(form->isVisible());
     // The avatar lands and settles.
-    Steps(240);
+    for (int i = 0; i < 240; ++i) main->FrameLoop().Step();
   }
   void TearDown() override {
     if (form) form->hide();
@@ -307,7 +308,7 @@ TEST_F(AvatarFormTest, ASavedCharacterIsListedAndLoadedBackWhileForeignFilesAreS
   EXPECT_FALSE(LocalPlayer->DressCap);
 }
 
-TEST_F(AvatarFormTest, SavedNamesFromGameDataStayOneFileName) {
+TEST(AvatarFormNames, SavedNamesFromGameDataStayOneFileName) {
   struct Case {
     std::vector<std::string> IDs;
     std::string Name;
@@ -400,6 +401,7 @@ TEST_F(AvatarFormTest, SaveAllWritesTheWholeListWhileAnotherWindowIsActive) {
   Steps(2);
   EXPECT_EQ(OpaquePixels(Target().copy(Crop())), 0);
 
+  form->PageControl1()->setCurrentIndex(TAvatarForm::pgExport);
   form->TrackBar(1)->setValue(150);
   form->SaveAllButtonClick();
   ASSERT_TRUE(AvatarForm::SaveAllFrames);
@@ -419,6 +421,25 @@ TEST_F(AvatarFormTest, SaveAllWritesTheWholeListWhileAnotherWindowIsActive) {
   // Every frame the sample's body has shows the avatar.
   EXPECT_GE(drawn, 20);
   EXPECT_EQ(form->Label2()->text().toStdString(), "Save to:  " + (program.Path() / "Export" / "rope.1.png").string());
+
+  // The panels show the avatar over the checkerboard, the export panel with the crop outlined
+  // in blue at (X + 100, Y + 150).
+  const QImage avatarPanel = form->Panel1()->Device().ReadFrame().convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(avatarPanel.size(), QSize(260, 200));
+  int coloured = 0;
+  for (int y = 0; y < avatarPanel.height(); ++y)
+    for (int x = 0; x < avatarPanel.width(); ++x) {
+      const QRgb p = avatarPanel.pixel(x, y);
+      coloured += !(qRed(p) == qGreen(p) && qGreen(p) == qBlue(p));
+    }
+  EXPECT_GT(coloured, 300);
+  const QImage cropPanel = form->Panel2()->Device().ReadFrame().convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(cropPanel.size(), QSize(512, 512));
+  EXPECT_EQ(cropPanel.pixel(45 + 100, 18 + 150 + 60), qRgb(0, 0, 255));
+  EXPECT_EQ(cropPanel.pixel(45 + 100 + 100, 18 + 150 + 150 - 1), qRgb(0, 0, 255));
+  EXPECT_EQ(cropPanel.pixel(0, 2), qRgb(255, 255, 255));
+  EXPECT_EQ(cropPanel.pixel(2, 2), qRgb(0xCD, 0xCD, 0xCD));
+  EXPECT_EQ(cropPanel.pixel(10, 2), qRgb(255, 255, 255));
 
   // A second "Save All" starts again at the first entry; a category click stops it.
   form->SaveAllButtonClick();
