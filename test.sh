@@ -12,13 +12,12 @@ xvfb-run -a -s "-screen 0 1600x1200x24" \
   ctest --test-dir build --output-on-failure -j "$(nproc)"
 
 # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of its own.
-# Any memory error or undefined behaviour stops the test. Leak checking is off in this pass for now:
-# the GL stack unloads its vendor library before the process ends, so what it keeps to the end is
-# reported from an unnamed module that scripts/lsan.supp cannot match.
+# Any memory error, leak or undefined behaviour stops the test; scripts/lsan.supp names the few
+# third-party libraries whose end-of-process leftovers are not ours to free.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRACKENMOOR_WERROR=ON \
   -DBRACKENMOOR_SANITIZE=ON >/dev/null
 cmake --build build-asan
-ASAN_OPTIONS=detect_leaks=0:strict_init_order=1:detect_stack_use_after_return=1 \
+ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:detect_stack_use_after_return=1 \
 LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS=print_stacktrace=1 \
   xvfb-run -a -s "-screen 0 1600x1200x24" \

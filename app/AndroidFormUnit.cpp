@@ -27,10 +27,6 @@ std::string ValueAt(const TXQIMGEntry* Node, const std::string& Path) {
   return Node ? Node->Get(Path, std::string()) : std::string();
 }
 
-bool IsNumber(const std::string& Text) {
-  return !Text.empty() && std::all_of(Text.begin(), Text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
-}
-
 // The zeros that make Value Width long, when its length is one of Lengths; Value as it is otherwise.
 std::string PadTo(const std::string& Value, std::size_t Width, std::initializer_list<std::size_t> Lengths) {
   for (std::size_t length : Lengths)
@@ -66,26 +62,6 @@ std::string AndroidIDList(const std::string& File) {
   std::string list;
   for (const std::string& id : ids) list += id + "-";
   return list;
-}
-
-std::optional<std::string> SavedCharacterIDs(const std::string& FileName) {
-  constexpr std::size_t kIDLength = 10;
-  if (FileName.size() <= 4) return std::nullopt;
-  std::string extension = FileName.substr(FileName.size() - 4);
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (extension != ".png") return std::nullopt;
-  const std::string stem = FileName.substr(0, FileName.size() - 4);
-  // Every id is followed by "-": the name's last piece is empty.
-  if (stem.empty() || stem.back() != '-') return std::nullopt;
-  // Every piece before each "-" is an id.
-  for (std::size_t start = 0; start < stem.size();) {
-    const std::size_t dash = stem.find('-', start);
-    const std::string piece = stem.substr(start, dash - start);
-    if (!IsNumber(piece) || piece.size() > kIDLength) return std::nullopt;
-    start = dash + 1;
-  }
-  return stem;
 }
 
 TAndroidForm::TAndroidForm(QWidget* Parent) : TPickerForm(QStringLiteral("Android"), Parent) {
@@ -182,18 +158,8 @@ void TAndroidForm::AndroidGridClickCell(int Row) {
 void TAndroidForm::PageControl1Change() {
   if (!FAvatarView || FPageControl1->currentWidget() != FCustomPage) return;
   FAvatarView->clear();
-  std::vector<std::filesystem::path> files;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(ImagesFolder(), ec), end; !ec && it != end; it.increment(ec)) {
-    // Only pictures that lie in the folder itself.
-    if (it->is_symlink(ec) || !it->is_regular_file(ec)) continue;
-    if (SavedCharacterIDs(it->path().filename().string())) files.push_back(it->path());
-  }
-  std::sort(files.begin(), files.end());
-  for (const std::filesystem::path& file : files) {
-    QImage picture(QString::fromStdString(file.string()));
-    // A file that is no readable picture is left out.
-    if (picture.isNull()) continue;
+  for (const std::filesystem::path& file : SavedCharacters(ImagesFolder())) {
+    const QImage picture(QString::fromStdString(file.string()));
     auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(picture.scaled(
                                          kThumbnail, kThumbnail, Qt::KeepAspectRatio, Qt::SmoothTransformation))),
                                      QString(), FAvatarView);

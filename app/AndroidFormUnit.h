@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/PickerForm.h"
+#include "app/SavedCharacters.h"
 
 class QLineEdit;
 class QListWidget;
@@ -24,10 +25,6 @@ std::string PadTwoDigits(const std::string& Value);
 // values of "basic", the first option of every "costume" category, and for every skin the head that
 // belongs to it.
 std::string AndroidIDList(const std::string& File);
-// The id list of a saved character's file name ("00002000-00012000-.png"): its pieces before the
-// extension, each followed by "-". None unless the name ends in ".png" and every piece but the empty
-// one after the last "-" is a numeric id.
-std::optional<std::string> SavedCharacterIDs(const std::string& FileName);
 
 class TAndroidForm : public TPickerForm {
 public:

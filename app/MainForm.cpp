@@ -21,6 +21,9 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include "app/AvatarFormUnit.h"
+#include "app/AvatarPreview.h"
+#include "app/PreviewPanel.h"
 #include "app/ChairformUnit.h"
 #include "app/EffectPickerForms.h"
 #include "app/AndroidFormUnit.h"
@@ -156,6 +159,7 @@ TMainForm::TMainForm(TMainFormServices Services, QWidget* Parent)
   FFrameLoop = std::make_unique<TFrameLoop>(clock, *FKeyboard);
   TSceneHooks& scene = FFrameLoop->Hooks();
   scene.Present = [this](const std::function<void()>& render) { Present(render); };
+  scene.AvatarPreviews = [this] { RenderAvatarPreviews(FAvatarForm, FCheckerTexture); };
   ConnectWorld(FHooks, scene);
   ConnectGui(FHooks, scene);
 
@@ -191,6 +195,11 @@ TMainForm::~TMainForm() {
   GameTextRenderer = nullptr;
   FTextRenderer.reset();
   gfx::DestroyTexture(FScreenTarget);
+  gfx::DestroyTexture(FCheckerTexture);
+  gfx::DestroyTexture(AvatarTargetTexture);
+  AvatarTargetTexture = {};
+  AvatarPreviewDevice = nullptr;
+  AvatarCropDevice = nullptr;
   // The canvas and the device belong to the render window.
   GameCanvas = TGameCanvas();
   GameDevice = nullptr;
@@ -427,6 +436,14 @@ void TMainForm::BuildControls() {
     imageInfoForm->show();
     imageInfoForm->raise();
   });
+  // "Avatar" (found by its object name).
+  FAvatarForm = new TAvatarForm(this);
+  FAvatarForm->SetMessages(FServices.Messages);
+  QObject::connect(ToolButton(QStringLiteral("Avatar")), &QPushButton::clicked, this, [this] {
+    FAvatarForm->show();
+    FAvatarForm->raise();
+    FAvatarForm->activateWindow();
+  });
   // "Actions" (found by its object name).
   auto* playActionForm = new TPlayActionForm(this);
   playActionForm->SetMessages(FServices.Messages);
@@ -521,7 +538,17 @@ void TMainForm::SetUp() {
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     FMonitorSize = {screen->size().width(), screen->size().height()};
   }
+  // The avatar builder's preview panels share the render window's textures.
+  AvatarPreviewDevice = &FAvatarForm->Panel1()->Device();
+  AvatarCropDevice = &FAvatarForm->Panel2()->Device();
   GameCanvas.Init(*GameDevice);
+  // The avatar preview target and the checkerboard behind the previews.
+  if (GameDevice->MakeCurrent()) {
+    gfx::DestroyTexture(AvatarTargetTexture);
+    AvatarTargetTexture = gfx::CreateTexture(4096, 4096, gfx::TextureKind::RenderTarget);
+    const std::vector<std::uint32_t> checker = CheckerPixels();
+    FCheckerTexture = gfx::CreateTextureFromPixels(512, 512, checker.data(), 512 * 4);
+  }
   if (GameCanvas.Handle()) {
     FTextRenderer = std::make_unique<gfx::TextRenderer>(*GameCanvas.Handle(), std::size_t{512} * 512);
     FTextRenderer->SetFont("Segoe UI", 12);
@@ -814,6 +841,7 @@ bool TMainForm::LoadAndPlace(bool FromMapList) {
     for (const char* caption : {"Mob", "Npc", "Obj Info"}) ToolButton(QString::fromLatin1(caption))->setEnabled(true);
     for (const char* caption : {"Display", "Save Map"}) ToolButton(QString::fromLatin1(caption))->setEnabled(true);
     ToolButton(QStringLiteral("Actions"))->setEnabled(true);
+    ToolButton(QStringLiteral("Avatar"))->setEnabled(true);
     ToolButton(QStringLiteral("Reactor"))->setEnabled(true);
     for (const char* caption :
          {"Medal", "Title", "Ring", "Chat Ring", "Cash Effect", "Totem Eff", "Soul Effect", "Effect Ring", "Consume",

@@ -26,6 +26,7 @@ class QStandardItemModel;
 class QStringListModel;
 class QTabWidget;
 class QTableView;
+class TAvatarForm;
 class TOptionsForm;
 class TRenderForm;
 class TSelectFolderForm;
@@ -106,6 +107,7 @@ public:
   TSetScreenForm* ScaleForm() const { return FScaleForm; }
   TOptionsForm* OptionsForm() const { return FOptionsForm; }
   TWorldMapForm* WorldMapForm() const { return FWorldMapForm; }
+  TAvatarForm* AvatarBuilder() const { return FAvatarForm; }
 
   // Controls.
   QComboBox* ComboKey() const { return FComboKey; }
@@ -219,6 +221,8 @@ private:
   std::unique_ptr<gfx::TextRenderer> FTextRenderer;
   TTexture FScreenTarget;
   TSize FScreenTargetSize;
+  // The checkerboard behind the avatar previews.
+  TTexture FCheckerTexture;
 
   // Controls.
   QWidget* FCentral = nullptr;
@@ -248,6 +252,7 @@ private:
   TSelectFolderForm* FSelectFolderForm = nullptr;
   TSetScreenForm* FScaleForm = nullptr;
   TOptionsForm* FOptionsForm = nullptr;
+  TAvatarForm* FAvatarForm = nullptr;
 
   // State.
   TGameArchives FArchives{TGameArchives::SharedSet{}};

@@ -97,6 +97,10 @@ QString CleanNamePart(QString Name) {
 
 }  // namespace
 
+std::string CleanFileNamePart(const std::string& Text) {
+  return CleanNamePart(QString::fromStdString(Text)).toStdString();
+}
+
 std::string SavedMapID(const std::string& MapID) { return CleanNamePart(QString::fromStdString(MapID)).toStdString(); }
 
 std::string SavedMapName(const std::string& MapName) {

@@ -16,6 +16,10 @@ class QPushButton;
 // equally long (BrackenmoorError "Assertion failure" otherwise).
 QString ReplaceChars(const QString& OldChars, const QString& NewChars, QString Text);
 
+// Text from game data made safe as a piece of one file name in a given folder: path separators,
+// control characters and ".." become "_". UTF-8 in and out.
+std::string CleanFileNamePart(const std::string& Text);
+
 // The map-name part of the saved file's name: "<" and ">" become "(" and ")", and the name is cut to
 // its first 9 characters when it then holds "(". Path separators ("/", "\"), control characters and
 // ".." become "_", so that the name stays one file name. UTF-8 in and out.

@@ -214,6 +214,8 @@ void FinalizeGlobal() {
 }
 
 gfx::Device* GameDevice = nullptr;
+gfx::Device* AvatarPreviewDevice = nullptr;
+gfx::Device* AvatarCropDevice = nullptr;
 TGameCanvas GameCanvas;
 gfx::TextRenderer* GameTextRenderer = nullptr;
 input::KeyboardState* GameKeyboard = nullptr;
@@ -241,6 +243,8 @@ void ResetGlobal() {
   SpriteEngine.reset();
   for (auto& engine : LayerEngines) engine.reset();
   GameDevice = nullptr;
+  AvatarPreviewDevice = nullptr;
+  AvatarCropDevice = nullptr;
   GameCanvas = TGameCanvas{};
   GameTextRenderer = nullptr;
   GameKeyboard = nullptr;

@@ -158,3 +158,6 @@ extern gfx::TextRenderer* GameTextRenderer;          // text drawing on GameCanv
 extern input::KeyboardState* GameKeyboard;           // read by the avatar once per step; owned by the shell
 extern std::unique_ptr<TSpriteEngine> SpriteEngine;  // the scene's main engine
 extern std::array<std::unique_ptr<TSpriteEngine>, 2> LayerEngines;  // back and front layers
+// The avatar builder's two preview panels' devices (avatar, export crop); owned by the panels.
+extern gfx::Device* AvatarPreviewDevice;
+extern gfx::Device* AvatarCropDevice;

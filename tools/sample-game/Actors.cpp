@@ -241,6 +241,7 @@ void BuildString(const Edition& e, xqwrite::WriterDir& root) {
   AddAdornmentStrings(root, e, consume, eqpRoot);
   AddCompanionStrings(root, e, consume, eqpRoot);
   AddTransformationStrings(consume, eqpRoot);
+  AddWardrobeStrings(eqpRoot);
   root.AddFile("Consume.img", e.Img(consume));
   root.AddFile("Eqp.img", e.Img(eqp));
 
@@ -313,6 +314,7 @@ void BuildCharacter(const Edition& e, xqwrite::WriterDir& root) {
   AddCompanionCharacter(root, e);
   AddInventoryCharacter(e, root);
   AddTransformationCharacter(root, e);
+  AddWardrobeCharacter(root, e);
 }
 
 void BuildBase(const Edition& e, xqwrite::WriterDir& root) {

@@ -132,6 +132,9 @@ void AddTransformationCharacter(xqwrite::WriterDir& root, const Edition& e);
 void AddTransformationItem(xqwrite::WriterDir& root, const Edition& e);
 void AddTransformationMorphs(xqwrite::WriterDir& root, const Edition& e);
 void AddTransformationEtc(xqwrite::WriterDir& root, const Edition& e);
+// Equipment of every kind the avatar builder offers, and its names.
+void AddWardrobeCharacter(xqwrite::WriterDir& root, const Edition& e);
+void AddWardrobeStrings(xqwrite::ImgNode& eqpRoot);
 
 // Pictures drawn here for data the picture library does not cover.
 std::map<std::string, sample_art::Picture> BalloonSlices(QColor fill, QColor outline);  // nw n ne w c e sw s se arrow
