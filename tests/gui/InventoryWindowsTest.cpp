@@ -424,7 +424,7 @@ TEST_F(InventoryTest, OneRenderedFrameWithEachWindow) {
 
 // A UI archive with gaps: the item window has its frame and close button but no tabs or scroll bar;
 // the equipment window has no frame at all. There is no Item archive.
-class MissingSkinsTest : public InventoryTest {
+class InventoryMissingSkinsTest : public InventoryTest {
 protected:
   void OpenGame() override {
     xqwrite::ImgNode basic;
@@ -445,7 +445,7 @@ protected:
   }
 };
 
-TEST_F(MissingSkinsTest, NothingLandsOnAnotherWindow) {
+TEST_F(InventoryMissingSkinsTest, NothingLandsOnAnotherWindow) {
   CreateEmptyUIForm("Other", 10, 10, 100, 100, true);
   TAForm* other = Window("Other");
   CreateEquipForm();
