@@ -1007,7 +1007,7 @@ void TMainForm::DrawScanlines() {
   GameCanvas.Draw(FScaleForm->ScanlineTexture(), 0, 0, gfx::kBlendMultiply);
 }
 
-QImage TMainForm::GrabRenderFrame() { return FRenderForm->grabFramebuffer(); }
+QImage TMainForm::GrabRenderFrame() { return FRenderForm->GrabFrame(); }
 
 bool TMainForm::HandleMainKeyDown(QKeyEvent* Event) {
   if (FFullScreen && Event->key() == Qt::Key_Escape) LeaveFullScreen();

@@ -2,58 +2,179 @@
 
 #include <QClipboard>
 #include <QCursor>
+#include <QExposeEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
-#include <QOpenGLFunctions>
+#include <QOpenGLExtraFunctions>
 #include <QPalette>
+#include <QWindow>
+#include <cmath>
 
 #include "platform/gfx/Device.h"
 
-TRenderForm::TRenderForm(QWidget* Parent) : QOpenGLWidget(Parent) {
-  // Frames are drawn outside paintGL; keep them between paints.
-  setUpdateBehavior(QOpenGLWidget::PartialUpdate);
+// The native window the frames are shown on. It takes no input and no focus: the events fall
+// through to the render window below it.
+class TRenderForm::TSurface : public QWindow {
+public:
+  explicit TSurface(TRenderForm& Owner) : FOwner(Owner) {
+    setSurfaceType(QSurface::OpenGLSurface);
+    setFormat(QSurfaceFormat::defaultFormat());
+    setFlag(Qt::WindowTransparentForInput);
+    setFlag(Qt::WindowDoesNotAcceptFocus);
+  }
+
+protected:
+  void exposeEvent(QExposeEvent*) override {
+    if (isExposed()) FOwner.ShowOnSurface();
+  }
+
+private:
+  TRenderForm& FOwner;
+};
+
+TRenderForm::TRenderForm(QWidget* Parent) : QWidget(Parent) {
   setFocusPolicy(Qt::ClickFocus);
   setMouseTracking(true);
+  // The surface covers the whole widget; the widget itself paints nothing.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  FSurface = new TSurface(*this);
+  FContainer = QWidget::createWindowContainer(FSurface, this);
+  FContainer->setAttribute(Qt::WA_TransparentForMouseEvents);
+  FContainer->setFocusPolicy(Qt::NoFocus);
+  FContainer->setGeometry(rect());
   gfx::WindowHooks hooks;
-  hooks.context = [this] { return context(); };
-  hooks.makeCurrent = [this] { makeCurrent(); };
-  hooks.framebuffer = [this] { return static_cast<unsigned>(defaultFramebufferObject()); };
+  hooks.context = [this] { return Context(); };
+  hooks.makeCurrent = [this] { MakeCurrent(); };
+  hooks.framebuffer = [this] { return FrameBuffer(); };
   hooks.width = [this] { return width(); };
   hooks.height = [this] { return height(); };
   hooks.pixelRatio = [this] { return devicePixelRatioF(); };
   hooks.present = [this] {
     FHasDrawn = true;
-    update();
+    ShowOnSurface();
   };
   FDevice = gfx::Device::CreateForWindow(std::move(hooks));
 }
 
 TRenderForm::~TRenderForm() {
-  // The device's GL objects go while the window's context still exists.
-  if (context()) makeCurrent();
+  // The device's GL objects and the frame go while the context still exists, the context before its
+  // surface (freed with the container after this body).
+  MakeCurrent();
   FDevice.reset();
-  if (context()) doneCurrent();
+  ReleaseFrameBuffer();
+  if (FContext) FContext->doneCurrent();
+  FContext.reset();
 }
 
-void TRenderForm::initializeGL() {}
-
-void TRenderForm::paintGL() {
-  if (FHasDrawn) return;
-  const QColor background = palette().color(QPalette::Window);
-  QOpenGLFunctions* gl = context()->functions();
-  gl->glClearColor(background.redF(), background.greenF(), background.blueF(), 1.0f);
-  gl->glClear(GL_COLOR_BUFFER_BIT);
+QOpenGLContext* TRenderForm::Context() {
+  if (FContext) return FContext.get();
+  if (FContextFailed || !FSurface->handle()) return nullptr;
+  auto context = std::make_unique<QOpenGLContext>();
+  context->setFormat(FSurface->requestedFormat());
+  context->setShareContext(QOpenGLContext::globalShareContext());
+  if (!context->create()) {
+    FContextFailed = true;
+    return nullptr;
+  }
+  FContext = std::move(context);
+  return FContext.get();
 }
 
-void TRenderForm::resizeGL(int, int) {
-  // A resized window has a new, empty framebuffer until the next frame.
-  FHasDrawn = false;
+bool TRenderForm::MakeCurrent() {
+  QOpenGLContext* context = Context();
+  return context && context->makeCurrent(FSurface);
 }
+
+QSize TRenderForm::PixelSize() const {
+  const double ratio = devicePixelRatioF();
+  return {std::max(1, static_cast<int>(std::lround(width() * ratio))),
+          std::max(1, static_cast<int>(std::lround(height() * ratio)))};
+}
+
+unsigned TRenderForm::FrameBuffer() {
+  const QSize size = PixelSize();
+  if (FFrameBuffer && FFrameSize == size) return FFrameBuffer;
+  if (!MakeCurrent()) return 0;
+  QOpenGLExtraFunctions* gl = FContext->extraFunctions();
+  if (!FFrameTexture) gl->glGenTextures(1, &FFrameTexture);
+  gl->glBindTexture(GL_TEXTURE_2D, FFrameTexture);
+  gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width(), size.height(), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  gl->glBindTexture(GL_TEXTURE_2D, 0);
+  if (!FFrameBuffer) {
+    gl->glGenFramebuffers(1, &FFrameBuffer);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, FFrameBuffer);
+    gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, FFrameTexture, 0);
+  }
+  FFrameSize = size;
+  return FFrameBuffer;
+}
+
+void TRenderForm::ReleaseFrameBuffer() {
+  if (!FContext || QOpenGLContext::currentContext() != FContext.get()) return;
+  QOpenGLExtraFunctions* gl = FContext->extraFunctions();
+  if (FFrameBuffer) gl->glDeleteFramebuffers(1, &FFrameBuffer);
+  if (FFrameTexture) gl->glDeleteTextures(1, &FFrameTexture);
+  FFrameBuffer = FFrameTexture = 0;
+  FFrameSize = {};
+}
+
+void TRenderForm::ShowOnSurface() {
+  if (!FSurface->isExposed() || !MakeCurrent()) return;
+  QOpenGLExtraFunctions* gl = FContext->extraFunctions();
+  const double ratio = FSurface->devicePixelRatio();
+  const int width = static_cast<int>(std::lround(FSurface->width() * ratio));
+  const int height = static_cast<int>(std::lround(FSurface->height() * ratio));
+  const bool frame = FHasDrawn && FFrameBuffer;
+  gl->glBindFramebuffer(GL_FRAMEBUFFER, FContext->defaultFramebufferObject());
+  gl->glDisable(GL_SCISSOR_TEST);
+  gl->glViewport(0, 0, width, height);
+  if (!frame || FFrameSize != QSize(width, height)) {
+    const QColor background = palette().color(QPalette::Window);
+    gl->glClearColor(background.redF(), background.greenF(), background.blueF(), 1.0f);
+    gl->glClear(GL_COLOR_BUFFER_BIT);
+  }
+  if (frame) {
+    // Both are stored bottom row first; the frame keeps to the top left corner.
+    const int top = height - FFrameSize.height();
+    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, FFrameBuffer);
+    gl->glBlitFramebuffer(0, 0, FFrameSize.width(), FFrameSize.height(), 0, top, FFrameSize.width(),
+                          top + FFrameSize.height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, FContext->defaultFramebufferObject());
+  }
+  FContext->swapBuffers(FSurface);
+}
+
+QImage TRenderForm::GrabFrame() {
+  if (!MakeCurrent()) return {};
+  if (!FHasDrawn || !FFrameBuffer) {
+    QImage background(PixelSize(), QImage::Format_RGB32);
+    background.fill(palette().color(QPalette::Window));
+    return background;
+  }
+  QOpenGLExtraFunctions* gl = FContext->extraFunctions();
+  QImage image(FFrameSize, QImage::Format_RGB32);
+  gl->glBindFramebuffer(GL_FRAMEBUFFER, FFrameBuffer);
+  gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  gl->glReadPixels(0, 0, FFrameSize.width(), FFrameSize.height(), GL_BGRA, GL_UNSIGNED_BYTE, image.bits());
+  for (int y = 0; y < image.height(); ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) row[x] |= 0xFF000000u;
+  }
+  return image.mirrored(false, true);
+}
+
+void TRenderForm::paintEvent(QPaintEvent*) {}
 
 void TRenderForm::resizeEvent(QResizeEvent* event) {
-  QOpenGLWidget::resizeEvent(event);
+  QWidget::resizeEvent(event);
+  FContainer->setGeometry(rect());
+  // A resized window shows the background until the next frame.
+  FHasDrawn = false;
   if (OnResized) OnResized();
 }
 
@@ -137,7 +258,7 @@ bool TRenderForm::event(QEvent* event) {
       return true;
     }
   }
-  return QOpenGLWidget::event(event);
+  return QWidget::event(event);
 }
 
 void TRenderForm::mousePressEvent(QMouseEvent* event) {
@@ -146,7 +267,7 @@ void TRenderForm::mousePressEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     Events.OnMouseDown(button, ShiftOf(event->modifiers(), event->buttons()), p.x(), p.y());
   }
-  QOpenGLWidget::mousePressEvent(event);
+  QWidget::mousePressEvent(event);
 }
 
 void TRenderForm::mouseReleaseEvent(QMouseEvent* event) {
@@ -155,7 +276,7 @@ void TRenderForm::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     RaiseMouseUp(button, ShiftOf(event->modifiers(), event->buttons()), p.x(), p.y());
   }
-  QOpenGLWidget::mouseReleaseEvent(event);
+  QWidget::mouseReleaseEvent(event);
 }
 
 void TRenderForm::mouseMoveEvent(QMouseEvent* event) {
@@ -163,7 +284,7 @@ void TRenderForm::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     Events.OnMouseMove(ShiftOf(event->modifiers(), event->buttons()), p.x(), p.y());
   }
-  QOpenGLWidget::mouseMoveEvent(event);
+  QWidget::mouseMoveEvent(event);
 }
 
 void TRenderForm::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -171,7 +292,7 @@ void TRenderForm::mouseDoubleClickEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     RaiseDoubleClick(ShiftOf(event->modifiers(), event->buttons()), p.x(), p.y());
   }
-  QOpenGLWidget::mouseDoubleClickEvent(event);
+  QWidget::mouseDoubleClickEvent(event);
 }
 
 void TRenderForm::wheelEvent(QWheelEvent* event) {
@@ -182,12 +303,12 @@ void TRenderForm::wheelEvent(QWheelEvent* event) {
 
 void TRenderForm::enterEvent(QEnterEvent* event) {
   if (Events.OnMouseEnter) Events.OnMouseEnter();
-  QOpenGLWidget::enterEvent(event);
+  QWidget::enterEvent(event);
 }
 
 void TRenderForm::leaveEvent(QEvent* event) {
   if (Events.OnMouseLeave) Events.OnMouseLeave();
-  QOpenGLWidget::leaveEvent(event);
+  QWidget::leaveEvent(event);
 }
 
 void TRenderForm::keyPressEvent(QKeyEvent* event) {
@@ -202,7 +323,7 @@ void TRenderForm::keyPressEvent(QKeyEvent* event) {
       for (char32_t c : event->text().toUcs4()) Events.OnKeyPress(c);
     }
   }
-  QOpenGLWidget::keyPressEvent(event);
+  QWidget::keyPressEvent(event);
 }
 
 void TRenderForm::keyReleaseEvent(QKeyEvent* event) {
@@ -211,5 +332,5 @@ void TRenderForm::keyReleaseEvent(QKeyEvent* event) {
     std::uint16_t k = key;
     Events.OnKeyUp(k, ShiftOf(event->modifiers(), Qt::NoButton));
   }
-  QOpenGLWidget::keyReleaseEvent(event);
+  QWidget::keyReleaseEvent(event);
 }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <limits>
+#include <new>
 #include <unordered_map>
 
 #include "core/Tools.h"
@@ -140,18 +142,11 @@ TXQEntry* TXQIMGEntry::Parent() const {
   return TXQEntry::Parent();
 }
 
-void TXQIMGEntry::AddChild(std::unique_ptr<TXQIMGEntry> Entry) {
-  FChildren.push_back(std::move(Entry));
-  FIndex.reset();
-}
-
-void TXQIMGEntry::Finish() { FChildren.shrink_to_fit(); }
-
 std::int32_t TXQIMGEntry::AsInt() const {
   if (IsInteger()) return SaturateInt<std::int32_t>(FInt);
   if (IsNumber()) return RoundToInt<std::int32_t>(FDouble);
   std::int32_t v = 0;
-  if (IsText() && ParseDecimal(FText, v)) return v;
+  if (IsText() && ParseDecimal(Text(), v)) return v;
   return 0;
 }
 
@@ -159,7 +154,7 @@ std::int64_t TXQIMGEntry::AsInt64() const {
   if (IsInteger()) return FInt;
   if (IsNumber()) return RoundToInt<std::int64_t>(FDouble);
   std::int64_t v = 0;
-  if (IsText() && ParseDecimal(FText, v)) return v;
+  if (IsText() && ParseDecimal(Text(), v)) return v;
   return 0;
 }
 
@@ -167,7 +162,7 @@ double TXQIMGEntry::AsDouble() const {
   if (IsInteger()) return static_cast<double>(FInt);
   if (IsNumber()) return FDouble;
   if (IsText()) {
-    std::string_view text = FText;
+    std::string_view text = Text();
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     double v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -177,7 +172,7 @@ double TXQIMGEntry::AsDouble() const {
 }
 
 std::string TXQIMGEntry::AsString() const {
-  if (IsText()) return FText;
+  if (IsText()) return Text();
   if (IsInteger()) return std::to_string(FInt);
   if (IsNumber()) {
     char text[32];
@@ -188,18 +183,18 @@ std::string TXQIMGEntry::AsString() const {
 }
 
 TXQIMGEntry* TXQIMGEntry::FindChild(std::string_view Name) const {
-  if (FChildren.size() < IndexedChildCount) {
-    for (const auto& child : FChildren)
-      if (EqualsIgnoreAsciiCase(child->Name(), Name)) return child.get();
+  if (FChildCount < IndexedChildCount) {
+    for (TXQIMGEntry* child : Children())
+      if (EqualsIgnoreAsciiCase(child->Name(), Name)) return child;
     return nullptr;
   }
   if (!FIndex) {
     FIndex = std::make_unique<ChildIndex>();
-    FIndex->ByName.reserve(FChildren.size());
+    FIndex->ByName.reserve(FChildCount);
     std::string key;
-    for (const auto& child : FChildren) {
+    for (TXQIMGEntry* child : Children()) {
       FoldInto(key, child->Name());
-      FIndex->ByName.emplace(key, child.get());  // the first of equal names stays
+      FIndex->ByName.emplace(key, child);  // the first of equal names stays
     }
   }
   static thread_local std::string key;
@@ -233,7 +228,7 @@ std::int32_t TXQIMGEntry::Get(std::string_view Path, std::int32_t Default) const
   if (n->IsNumber()) return n->AsInt();
   if (n->IsText()) {
     std::int32_t v = 0;
-    return ParseDecimal(n->FText, v) ? v : Default;
+    return ParseDecimal(n->Text(), v) ? v : Default;
   }
   ReportValueless(*n, "Integer");
   return Default;
@@ -245,7 +240,7 @@ std::int64_t TXQIMGEntry::Get(std::string_view Path, std::int64_t Default) const
   if (n->IsNumber()) return n->AsInt64();
   if (n->IsText()) {
     std::int32_t v = 0;
-    return ParseDecimal(n->FText, v) ? v : Default;
+    return ParseDecimal(n->Text(), v) ? v : Default;
   }
   ReportValueless(*n, "Int64");
   return Default;
@@ -257,7 +252,7 @@ double TXQIMGEntry::Get(std::string_view Path, double Default) const {
   if (n->IsNumber()) return n->AsDouble();
   if (n->IsText()) {
     std::int32_t v = 0;
-    return ParseDecimal(n->FText, v) ? v : Default;
+    return ParseDecimal(n->Text(), v) ? v : Default;
   }
   ReportValueless(*n, "Double");
   return Default;
@@ -336,14 +331,14 @@ TXQIMGEntry* TXQIMGEntry::Get2(std::string_view Path) const {
   }
 
   if (n->FType == tdtUOL) {
-    TXQIMGEntry* m = n->FParentNode ? n->FParentNode->Get(n->FText) : nullptr;
+    TXQIMGEntry* m = n->FParentNode ? n->FParentNode->Get(n->Text()) : nullptr;
     if (!m) {
       const std::string p = n->GetPath();
       if (p.starts_with("Npc.xq")) return FallbackEntry();
       // The link read as a path from the archive root: the archive names lose ".xq", the link's
       // first piece becomes the .img name, and that text replaces the tail of the node's own path.
       const std::string q = ReplaceAll(p, ".xq", "");
-      const TStringArray u = Explode("/", ReplaceAll(n->FText, "../", ""));
+      const TStringArray u = Explode("/", ReplaceAll(n->Text(), "../", ""));
       std::string v;
       if (!u.empty()) {
         v = u[0] + ".img";
@@ -362,7 +357,7 @@ TXQIMGEntry* TXQIMGEntry::Get2(std::string_view Path) const {
       return m;
     }
     if (m->FType == tdtUOL) {
-      TXQIMGEntry* target = m->FParentNode ? m->FParentNode->Get(m->FText) : nullptr;
+      TXQIMGEntry* target = m->FParentNode ? m->FParentNode->Get(m->Text()) : nullptr;
       // A link that leads back to itself or to the first link is a cycle, not a target.
       if (target == n || target == m) return FallbackEntry();
       return target;
@@ -375,6 +370,116 @@ TXQIMGEntry* TXQIMGEntry::Get2(std::string_view Path) const {
 void SetImgEntryLookup(TImgEntryLookup Lookup) { ImgEntryLookup() = std::move(Lookup); }
 
 TXQIMGEntry* FallbackEntry() { return LookUp(FallbackEntryPath, false); }
+
+// ---------------------------------------------------------------------------------------------------
+// Arena
+//
+// The nodes of one file, their texts, canvases and sounds are made in blocks of slots, and the child
+// lists in blocks of entries; all of it goes with the file in one sweep instead of one object at a time.
+
+namespace {
+
+// Objects of one type made in blocks of slots and destroyed all together.
+template <class T, std::size_t PerBlock>
+class TSlab {
+public:
+  TSlab() = default;
+  TSlab(const TSlab&) = delete;
+  TSlab& operator=(const TSlab&) = delete;
+  ~TSlab() {
+    for (std::size_t b = 0; b < FBlocks.size(); ++b) {
+      const std::size_t used = b + 1 == FBlocks.size() ? FUsed : PerBlock;
+      for (std::size_t i = 0; i < used; ++i) reinterpret_cast<T*>(&FBlocks[b][i])->T::~T();
+    }
+  }
+
+  template <class... Args>
+  T* New(Args&&... Arguments) {
+    if (FBlocks.empty() || FUsed == PerBlock) {
+      FBlocks.push_back(std::make_unique_for_overwrite<Slot[]>(PerBlock));
+      FUsed = 0;
+    }
+    T* object = new (&FBlocks.back()[FUsed]) T(std::forward<Args>(Arguments)...);
+    ++FUsed;  // counted once made: a constructor that throws leaves the slot free
+    return object;
+  }
+
+private:
+  struct Slot {
+    alignas(T) std::byte Bytes[sizeof(T)];
+  };
+  std::vector<std::unique_ptr<Slot[]>> FBlocks;
+  std::size_t FUsed = 0;
+};
+
+}  // namespace
+
+class TXQIMGArena {
+public:
+  TXQIMGEntry* NewNode(std::string Name, TXQIMGEntry* ParentNode, TXQDirectory* Directory = nullptr) {
+    return FNodes.New(std::move(Name), ParentNode, Directory);
+  }
+
+  template <class... Args>
+  TPNGTolloCanvas* NewCanvas(Args&&... Arguments) {
+    return FCanvases.New(std::forward<Args>(Arguments)...);
+  }
+
+  const std::string* NewText(std::string Text) { return FTexts.New(std::move(Text)); }
+
+  template <class... Args>
+  TMP3TolloSound* NewSound(Args&&... Arguments) {
+    return FSounds.New(std::forward<Args>(Arguments)...);
+  }
+
+  // Adds Child to Node's child list, moving the list to a larger one when it is full.
+  void Append(TXQIMGEntry& Node, TXQIMGEntry* Child) {
+    if (Node.FChildCount == Node.FChildCapacity) {
+      const std::uint32_t capacity = std::max<std::uint32_t>(4, Node.FChildCapacity * 2);
+      TXQIMGChild* list = NewList(capacity);
+      if (Node.FChildCount > 0) std::copy_n(Node.FChildren, Node.FChildCount, list);
+      Node.FChildren = list;
+      Node.FChildCapacity = capacity;
+    }
+    Node.FChildren[Node.FChildCount++] = TXQIMGChild(Child);
+  }
+
+  // A list for Count children, when Node has none yet.
+  void Reserve(TXQIMGEntry& Node, std::size_t Count) {
+    if (Count == 0 || Node.FChildCapacity > 0) return;
+    Node.FChildren = NewList(Count);
+    Node.FChildCapacity = static_cast<std::uint32_t>(Count);
+  }
+
+private:
+  static constexpr std::size_t ListBlockSize = 4096;
+
+  // Room for Count child entries.
+  TXQIMGChild* NewList(std::size_t Count) {
+    if (Count > ListBlockSize / 4) {
+      FListBlocks.push_back(std::make_unique_for_overwrite<TXQIMGChild[]>(Count));
+      return FListBlocks.back().get();
+    }
+    if (Count > FListRoom) {
+      FListBlocks.push_back(std::make_unique_for_overwrite<TXQIMGChild[]>(ListBlockSize));
+      FListNext = FListBlocks.back().get();
+      FListRoom = ListBlockSize;
+    }
+    TXQIMGChild* list = FListNext;
+    FListNext += Count;
+    FListRoom -= Count;
+    return list;
+  }
+
+  // Declared first so that they go last: the nodes refer to them.
+  std::vector<std::unique_ptr<TXQIMGChild[]>> FListBlocks;
+  TXQIMGChild* FListNext = nullptr;
+  std::size_t FListRoom = 0;
+  TSlab<TPNGTolloCanvas, 256> FCanvases;
+  TSlab<TMP3TolloSound, 64> FSounds;
+  TSlab<std::string, 512> FTexts;
+  TSlab<TXQIMGEntry, 256> FNodes;
+};
 
 // ---------------------------------------------------------------------------------------------------
 // Parser
@@ -417,8 +522,9 @@ TXQIMGEntry* FallbackEntry() { return LookUp(FallbackEntryPath, false); }
 
 class TXQIMGParser {
 public:
-  TXQIMGParser(TXQReader& Reader, const TXQFile& File)
-      : R(Reader), FBase(static_cast<std::int64_t>(File.Offset())), FEnd(FBase + File.Size()), FFile(File) {}
+  TXQIMGParser(TXQReader& Reader, const TXQFile& File, TXQIMGArena& Arena)
+      : R(Reader), FBase(static_cast<std::int64_t>(File.Offset())), FEnd(FBase + File.Size()), FFile(File),
+        FArena(Arena) {}
 
   // One extended object into Node; End is where the enclosing tag-9 property ends (0 for none).
   void ReadExtended(TXQIMGEntry& Node, std::int64_t End, int Depth) {
@@ -443,11 +549,10 @@ public:
       const std::int32_t n = R.ReadValue();
       ReserveChildren(Node, n, 1);
       for (std::int32_t i = 0; i < n; ++i) {
-        auto child = std::make_unique<TXQIMGEntry>(std::string(), &Node);
+        TXQIMGEntry* child = FArena.NewNode(std::string(), &Node);
         ReadExtended(*child, End, Depth + 1);
-        Node.AddChild(std::move(child));
+        FArena.Append(Node, child);
       }
-      Node.Finish();
     } else if (className == "Sound_DX8") {
       ReadSound(Node, End);
     } else if (className == "UOL") {
@@ -455,7 +560,7 @@ public:
       Skip(1);
       const std::uint8_t textForm = R.ReadByte();
       if (textForm == 0 || textForm == 1) {
-        Node.FText = textForm == 0 ? R.ReadDecodedString() : ReadOutOfLine();
+        Node.FText = FArena.NewText(textForm == 0 ? R.ReadDecodedString() : ReadOutOfLine());
         Node.FAssigned = true;
       }
     }
@@ -479,14 +584,13 @@ private:
   void ReserveChildren(TXQIMGEntry& Node, std::int32_t n, std::int64_t MinBytes) {
     if (n <= 0) return;
     const std::int64_t room = (std::min(FEnd, R.Size()) - R.Position()) / MinBytes;
-    Node.FChildren.reserve(static_cast<std::size_t>(std::min<std::int64_t>(n, std::max<std::int64_t>(room, 0))));
+    FArena.Reserve(Node, static_cast<std::size_t>(std::min<std::int64_t>(n, std::max<std::int64_t>(room, 0))));
   }
 
   void ReadProperties(TXQIMGEntry& Node, int Depth) {
     const std::int32_t n = R.ReadValue();
     ReserveChildren(Node, n, 2);
     for (std::int32_t i = 0; i < n; ++i) ReadProperty(Node, Depth + 1);
-    Node.Finish();
   }
 
   void ReadProperty(TXQIMGEntry& Parent, int Depth) {
@@ -496,8 +600,7 @@ private:
       name = R.ReadDecodedString();
     else if (nameForm == 1)
       name = ReadOutOfLine();
-    auto node = std::make_unique<TXQIMGEntry>(std::move(name), &Parent);
-    TXQIMGEntry& e = *node;
+    TXQIMGEntry& e = *FArena.NewNode(std::move(name), &Parent);
     const std::uint8_t tag = R.ReadByte();
     switch (tag) {
       case 0: e.FType = tdtIMG_0x00; break;
@@ -527,9 +630,9 @@ private:
       case 8: {
         const std::uint8_t form = R.ReadByte();
         if (form == 0)
-          e.FText = R.ReadDecodedString();
+          e.FText = FArena.NewText(R.ReadDecodedString());
         else if (form == 1)
-          e.FText = ReadOutOfLine();
+          e.FText = FArena.NewText(ReadOutOfLine());
         else
           throw BrackenmoorError("Unknown iMarker: " + std::to_string(form), R.Position() - 1);
         e.FType = tdtString;
@@ -553,7 +656,7 @@ private:
         throw BrackenmoorError("Unknown VARENUM: " + std::to_string(tag) + " at offset " + std::to_string(R.Position()),
                                R.Position());
     }
-    Parent.AddChild(std::move(node));
+    FArena.Append(Parent, &e);
   }
 
   void ReadCanvas(TXQIMGEntry& Node, int Depth) {
@@ -577,7 +680,7 @@ private:
       throw BrackenmoorError("Canvas \"" + Node.Name() + "\" in \"" + FFile.Name() + "\" has a block length of " +
                              std::to_string(length) + " at offset " + std::to_string(offset));
     const auto format = static_cast<std::int32_t>(static_cast<std::int64_t>(format1) + format2);
-    Node.FCanvas = std::make_unique<TPNGTolloCanvas>(width, height, length - 1, offset, format, &R);
+    Node.FCanvas = FArena.NewCanvas(width, height, length - 1, offset, format, &R);
     R.Seek(offset + length - 1);
   }
 
@@ -587,7 +690,7 @@ private:
     const std::int32_t length = R.ReadValue();
     R.ReadValue();
     const std::int64_t offset = R.Position();
-    Node.FSound = std::make_unique<TMP3TolloSound>(length, offset, &R);
+    Node.FSound = FArena.NewSound(length, offset, &R);
     // The sound's property ends after its bytes; an end before the bytes would make the parse step
     // back over data it has read.
     if (End < offset)
@@ -600,18 +703,19 @@ private:
   std::int64_t FBase;
   std::int64_t FEnd;  // where this .img's bytes end in the archive
   const TXQFile& FFile;
+  TXQIMGArena& FArena;
 };
 
 // ---------------------------------------------------------------------------------------------------
 // Files
 
-TXQIMGFile::TXQIMGFile(TXQReader& Reader, TXQFile& FileEntry) : FXQ(&Reader), FFileEntry(&FileEntry) {
+TXQIMGFile::TXQIMGFile(TXQReader& Reader, TXQFile& FileEntry)
+    : FXQ(&Reader), FFileEntry(&FileEntry), FArena(std::make_unique<TXQIMGArena>()) {
   Reader.Seek(static_cast<std::int64_t>(FileEntry.Offset()));
-  auto root = std::make_unique<TXQIMGEntry>(FileEntry.Name(), nullptr, FileEntry.Parent());
+  TXQIMGEntry* root = FArena->NewNode(FileEntry.Name(), nullptr, FileEntry.Parent());
   root->FType = tdtExtended;
-  TXQIMGParser(Reader, FileEntry).ReadExtended(*root, 0, 0);
-  root->Finish();
-  FRoot = std::move(root);
+  TXQIMGParser(Reader, FileEntry, *FArena).ReadExtended(*root, 0, 0);
+  FRoot = root;
 }
 
 TXQIMGFile::~TXQIMGFile() = default;

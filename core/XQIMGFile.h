@@ -35,11 +35,51 @@ enum TTolloDataType : std::uint8_t {
 
 class TXQIMGParser;
 class TXQIMGFile;
+class TXQIMGArena;
+class TXQIMGEntry;
+
+// One entry of a node's child list: a pointer to a node that the parsed file owns, used as the
+// node's handle (get(), -> and *).
+class TXQIMGChild {
+public:
+  TXQIMGChild() = default;
+  explicit TXQIMGChild(TXQIMGEntry* Node) : FNode(Node) {}
+  TXQIMGEntry* get() const { return FNode; }
+  TXQIMGEntry* operator->() const { return FNode; }
+  TXQIMGEntry& operator*() const { return *FNode; }
+  operator TXQIMGEntry*() const { return FNode; }
+
+private:
+  TXQIMGEntry* FNode = nullptr;
+};
+
+// The children of a node in file order.
+class TXQIMGChildren {
+public:
+  using value_type = TXQIMGChild;
+  using const_iterator = const TXQIMGChild*;
+  using iterator = const_iterator;
+
+  TXQIMGChildren() = default;
+  TXQIMGChildren(const TXQIMGChild* Items, std::size_t Count) : FItems(Items), FCount(Count) {}
+  const_iterator begin() const { return FItems; }
+  const_iterator end() const { return FItems + FCount; }
+  std::size_t size() const { return FCount; }
+  bool empty() const { return FCount == 0; }
+  const TXQIMGChild& operator[](std::size_t Index) const { return FItems[Index]; }
+  const TXQIMGChild& front() const { return FItems[0]; }
+  const TXQIMGChild& back() const { return FItems[FCount - 1]; }
+
+private:
+  const TXQIMGChild* FItems = nullptr;
+  std::size_t FCount = 0;
+};
 
 class TXQIMGEntry : public TXQEntry {
 public:
   // A node named Name below ParentNode. The root node of an .img has no parent node; its parent is
-  // the directory that holds the .img file.
+  // the directory that holds the .img file. The nodes of a parsed file are made by the file and live
+  // as long as it does; a node made on its own has no children.
   TXQIMGEntry(std::string Name, TXQIMGEntry* ParentNode, TXQDirectory* Directory = nullptr);
   ~TXQIMGEntry() override;
 
@@ -48,15 +88,10 @@ public:
   TXQEntry* Parent() const;
   // The parent node; none for an .img root.
   TXQIMGEntry* ParentNode() const { return FParentNode; }
-  const std::vector<std::unique_ptr<TXQIMGEntry>>& Children() const { return FChildren; }
-  TPNGTolloCanvas* Canvas() const { return FCanvas.get(); }
-  TMP3TolloSound* Sound() const { return FSound.get(); }
-  TPoint Vector() const { return FVector; }
-
-  // Appends Entry to the children.
-  void AddChild(std::unique_ptr<TXQIMGEntry> Entry);
-  // Trims the child list's storage to its count once the node is complete.
-  void Finish();
+  TXQIMGChildren Children() const { return {FChildren, FChildCount}; }
+  TPNGTolloCanvas* Canvas() const { return FType == tdtCanvas ? FCanvas : nullptr; }
+  TMP3TolloSound* Sound() const { return FType == tdtSound ? FSound : nullptr; }
+  TPoint Vector() const { return FType == tdtVector ? FVector : TPoint{0, 0}; }
 
   // --- The value ---------------------------------------------------------------------------------
   // Short, Int and Int64 nodes hold an integer, Float and Double nodes a double, String and UOL nodes
@@ -66,7 +101,7 @@ public:
   bool IsNumber() const { return IsInteger() || (FAssigned && (FType == tdtFloat || FType == tdtDouble)); }
   bool IsText() const { return FAssigned && (FType == tdtString || FType == tdtUOL); }
   // The stored text of a String or UOL node; empty for any other node.
-  const std::string& Text() const { return FText; }
+  const std::string& Text() const { return FText ? *FText : NoText; }
   // Explicit conversions. Integers convert between widths saturating at the target's range; floating
   // values convert to integers rounded half to even (saturating, NaN gives 0); text converts when it
   // is a decimal integer of the target's width (AsDouble also takes decimal floating-point text);
@@ -78,7 +113,7 @@ public:
   float AsFloat() const { return static_cast<float>(AsDouble()); }
   std::string AsString() const;
   // The point of a vector node; (0, 0) for any other node.
-  TPoint AsVector() const { return FVector; }
+  TPoint AsVector() const { return Vector(); }
 
   // --- Lookups -----------------------------------------------------------------------------------
   // The first child whose name equals Name, ASCII letters compared without regard to case; an empty
@@ -117,24 +152,31 @@ public:
 private:
   friend class TXQIMGParser;
   friend class TXQIMGFile;
+  friend class TXQIMGArena;
   struct ChildIndex;
 
   std::string JoinedPath(char Separator) const;
   TXQIMGEntry* FindChild(std::string_view Name) const;
 
+  inline static const std::string NoText;
+
   TXQIMGEntry* FParentNode;
+  // The child list, the text, the canvas and the sound live in the parsed file's arena.
+  TXQIMGChild* FChildren = nullptr;
+  std::uint32_t FChildCount = 0;
+  std::uint32_t FChildCapacity = 0;
   TTolloDataType FType = tdtNone;
   bool FAssigned = false;
   union {
     std::int64_t FInt = 0;
     double FDouble;
+    TPoint FVector;  // vector nodes
   };
-  std::string FText;
-  std::unique_ptr<TPNGTolloCanvas> FCanvas;
-  TPoint FVector{0, 0};
-  std::unique_ptr<TMP3TolloSound> FSound;
-  std::vector<std::unique_ptr<TXQIMGEntry>> FChildren;
-  // Built at the first lookup in a node with many children.
+  const std::string* FText = nullptr;  // String and UOL nodes with text
+  union {
+    TPNGTolloCanvas* FCanvas = nullptr;  // canvas nodes
+    TMP3TolloSound* FSound;              // sound nodes
+  };
   mutable std::unique_ptr<ChildIndex> FIndex;
 };
 
@@ -158,7 +200,7 @@ public:
   TXQIMGFile(const TXQIMGFile&) = delete;
   TXQIMGFile& operator=(const TXQIMGFile&) = delete;
 
-  TXQIMGEntry* Root() const { return FRoot.get(); }
+  TXQIMGEntry* Root() const { return FRoot; }
   TXQReader& XQ() const { return *FXQ; }
   TXQFile& FileEntry() const { return *FFileEntry; }
 
@@ -168,5 +210,7 @@ public:
 private:
   TXQReader* FXQ;
   TXQFile* FFileEntry;
-  std::unique_ptr<TXQIMGEntry> FRoot;
+  // Every node of the tree and every child list, freed together with the file.
+  std::unique_ptr<TXQIMGArena> FArena;
+  TXQIMGEntry* FRoot = nullptr;
 };

@@ -78,6 +78,16 @@ void Canvas::Flush() {
     return;
   }
   internal::BindTarget(*target);
+  if (internal::TextureRecord* drawnInto = target->texture ? internal::FindTextureRecord(target->texture) : nullptr) {
+    float left = vertices_.front().x, right = left, top = vertices_.front().y, bottom = top;
+    for (const Vertex& v : vertices_) {
+      left = std::min(left, v.x);
+      right = std::max(right, v.x);
+      top = std::min(top, v.y);
+      bottom = std::max(bottom, v.y);
+    }
+    internal::AddDrawn(*drawnInto, left, top, right, bottom);
+  }
 
   gl->glDisable(GL_DEPTH_TEST);
   gl->glDisable(GL_CULL_FACE);
@@ -178,11 +188,65 @@ void Canvas::AddTriangle(PointF a, PointF b, PointF c, Color color) {
   vertices_.push_back(Vertex{c.x, c.y, 0.5f, 0.5f, color});
 }
 
+namespace {
+
+// A quad of one colour whose corners form a parallelogram and whose texture coordinates an
+// axis-aligned rectangle, cut down to the part that samples the texture's drawn rectangle. Outside
+// it the texture holds transparent black, which changes no target under any blend code. False when
+// the quad samples nothing drawn.
+bool TrimToDrawn(const internal::TextureRecord& record, Quad& corners, Quad& texCoords, const Color4& colors) {
+  const RectI drawn = record.drawn;
+  if (drawn.left == 0 && drawn.top == 0 && drawn.right == record.width && drawn.bottom == record.height) return true;
+  if (drawn.right <= drawn.left || drawn.bottom <= drawn.top) return false;
+  const Quad& t = texCoords;
+  const Quad& p = corners;
+  const bool sameColour = colors[0] == colors[1] && colors[0] == colors[2] && colors[0] == colors[3];
+  const bool axisAligned = t[0].y == t[1].y && t[2].y == t[3].y && t[0].x == t[3].x && t[1].x == t[2].x;
+  const bool parallelogram = p[2].x - p[1].x == p[3].x - p[0].x && p[2].y - p[1].y == p[3].y - p[0].y;
+  if (!sameColour || !axisAligned || !parallelogram || t[0].x == t[1].x || t[0].y == t[3].y) return true;
+  // s runs from corner 0 to corner 1 (u), r from corner 0 to corner 3 (v).
+  const double u0 = t[0].x, du = static_cast<double>(t[1].x) - t[0].x;
+  const double v0 = t[0].y, dv = static_cast<double>(t[3].y) - t[0].y;
+  const auto range = [](double lo, double hi, double origin, double delta, double& from, double& to) {
+    double a = (lo - origin) / delta, b = (hi - origin) / delta;
+    if (a > b) std::swap(a, b);
+    from = std::max(0.0, a);
+    to = std::min(1.0, b);
+    return from < to;
+  };
+  double s0, s1, r0, r1;
+  if (!range(static_cast<double>(drawn.left) / record.width, static_cast<double>(drawn.right) / record.width, u0, du,
+             s0, s1) ||
+      !range(static_cast<double>(drawn.top) / record.height, static_cast<double>(drawn.bottom) / record.height, v0, dv,
+             r0, r1))
+    return false;
+  if (s0 == 0.0 && s1 == 1.0 && r0 == 0.0 && r1 == 1.0) return true;
+  const auto at = [&](double s, double r) {
+    return PointF{static_cast<float>(p[0].x + s * (static_cast<double>(p[1].x) - p[0].x) +
+                                     r * (static_cast<double>(p[3].x) - p[0].x)),
+                  static_cast<float>(p[0].y + s * (static_cast<double>(p[1].y) - p[0].y) +
+                                     r * (static_cast<double>(p[3].y) - p[0].y))};
+  };
+  const auto coord = [&](double s, double r) {
+    return PointF{static_cast<float>(u0 + s * du), static_cast<float>(v0 + r * dv)};
+  };
+  corners = {at(s0, r0), at(s1, r0), at(s1, r1), at(s0, r1)};
+  texCoords = {coord(s0, r0), coord(s1, r0), coord(s1, r1), coord(s0, r1)};
+  return true;
+}
+
+}  // namespace
+
 void Canvas::DrawTexturedQuad(Texture texture, const Quad& corners, const Quad& texCoords, const Color4& colors,
                               BlendCode blend) {
   if (!texture) return;
+  const internal::TextureRecord* record = internal::FindTexture(texture);
+  if (!record) return;
+  Quad shownCorners = corners;
+  Quad shownCoords = texCoords;
+  if (!TrimToDrawn(*record, shownCorners, shownCoords, colors)) return;
   Prepare(texture, blend, 6);
-  AddQuad(corners, texCoords, colors);
+  AddQuad(shownCorners, shownCoords, colors);
 }
 
 void Canvas::DrawTexturedRegion(Texture texture, const Quad& corners, const RectI& source, bool mirror,

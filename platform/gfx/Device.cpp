@@ -88,6 +88,23 @@ void ReleaseFramebuffers(DeviceState& state, QOpenGLExtraFunctions* gl) {
 
 DeviceState& StateOf(Device& device) { return *device.state_; }
 
+void AddDrawn(TextureRecord& record, float left, float top, float right, float bottom) {
+  const auto edge = [](float v, int margin, int size) {
+    const double e = static_cast<double>(v) + margin;
+    return std::isfinite(e) ? static_cast<int>(std::clamp(e, 0.0, static_cast<double>(size))) : (margin < 0 ? 0 : size);
+  };
+  const RectI covered{edge(std::floor(left), -1, record.width), edge(std::floor(top), -1, record.height),
+                      edge(std::ceil(right), 1, record.width), edge(std::ceil(bottom), 1, record.height)};
+  if (covered.right <= covered.left || covered.bottom <= covered.top) return;
+  RectI& drawn = record.drawn;
+  if (drawn.right <= drawn.left || drawn.bottom <= drawn.top) {
+    drawn = covered;
+  } else {
+    drawn = {std::min(drawn.left, covered.left), std::min(drawn.top, covered.top), std::max(drawn.right, covered.right),
+             std::max(drawn.bottom, covered.bottom)};
+  }
+}
+
 DeviceState::~DeviceState() = default;
 
 QOpenGLContext* ContextOf(Device& device) {
@@ -471,6 +488,8 @@ void Device::Clear(Color color) {
     internal::PushTarget(target);
   else
     internal::BindTarget(target);
+  if (internal::TextureRecord* record = target.texture ? internal::FindTextureRecord(target.texture) : nullptr)
+    record->drawn = color == 0 ? RectI{} : internal::WholeRect(*record);
   // 0xAABBGGRR -> premultiplied components.
   const float a = static_cast<float>((color >> 24) & 0xFF) / 255.0f;
   const float r = static_cast<float>(color & 0xFF) / 255.0f;

@@ -2,7 +2,7 @@
 // A graphics device: one OpenGL 3.3 core context and the frame target drawn into between
 // BeginFrame and EndFrame. Either offscreen (its own context on an offscreen surface, drawing into
 // a texture of the device's size; for tests and tools) or attached to a window that owns its
-// context (the render window's QOpenGLWidget), reached through WindowHooks so that this layer needs
+// context (the render window's native surface), reached through WindowHooks so that this layer needs
 // no widget headers. Every device's context shares textures with the others.
 #include <functional>
 #include <memory>
@@ -32,7 +32,7 @@ struct WindowHooks {
   std::function<int()> width;                // logical size of the window's drawing area
   std::function<int()> height;
   std::function<double()> pixelRatio;  // device pixels per logical pixel (default 1)
-  std::function<void()> present;       // shows the finished frame (e.g. asks the widget to repaint)
+  std::function<void()> present;       // shows the finished frame (e.g. copies it to the screen)
 };
 
 class Device {

@@ -22,7 +22,15 @@ struct TextureRecord {
   int width = 0;
   int height = 0;
   bool opaque = false;  // uploaded with every pixel opaque (and not rendered into since)
+  // Every pixel outside this rectangle is transparent black (pixels, right and bottom exclusive).
+  RectI drawn;
 };
+
+// The whole of the texture.
+inline RectI WholeRect(const TextureRecord& record) { return {0, 0, record.width, record.height}; }
+// Adds the pixels of a draw's bounds (logical pixels of the texture target) to the texture's drawn
+// rectangle, widened by one pixel on each side for the linear filtering of whatever samples them.
+void AddDrawn(TextureRecord& record, float left, float top, float right, float bottom);
 
 // Shader, vertex array and vertex buffer of one context (vertex arrays are not shared).
 struct DrawResources {
@@ -65,6 +73,7 @@ struct Target {
   int pixelHeight = 0;
   bool bottomUp = false;
   bool discard = false;
+  Texture texture;  // the texture drawn into, for texture targets
 };
 
 QOpenGLContext* ContextOf(Device& device);

@@ -175,6 +175,7 @@ Texture CreateTexture(int width, int height, TextureKind kind) {
   TextureRecord record;
   record.width = width;
   record.height = height;
+  record.drawn = WholeRect(record);
   gl->glGenTextures(1, &record.name);
   gl->glBindTexture(GL_TEXTURE_2D, record.name);
   gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -214,6 +215,7 @@ Texture CreateTextureFromPixels(int width, int height, const void* pixels, int p
   record.width = width;
   record.height = height;
   record.opaque = premultiplied.opaque();
+  record.drawn = WholeRect(record);
   gl->glGenTextures(1, &record.name);
   gl->glBindTexture(GL_TEXTURE_2D, record.name);
   gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -263,6 +265,7 @@ void UpdateTexture(Texture texture, const void* pixels, int pitch) {
   QOpenGLExtraFunctions* gl = Gl(*device);
   const PremultipliedPixels premultiplied(record->width, record->height, pixels, pitch);
   record->opaque = premultiplied.opaque();
+  record->drawn = WholeRect(*record);
   gl->glBindTexture(GL_TEXTURE_2D, record->name);
   gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, record->width, record->height, GL_BGRA, GL_UNSIGNED_BYTE,
@@ -273,17 +276,28 @@ void UpdateTexture(Texture texture, const void* pixels, int pitch) {
 void ClearTexture(Texture texture) { ClearTexture(texture, 0); }
 
 void ClearTexture(Texture texture, Color color) {
-  if (TextureRecord* record = internal::FindTextureRecord(texture)) record->opaque = (color >> 24) == 0xFFu;
+  TextureRecord* record = internal::FindTextureRecord(texture);
+  if (!record) return;
+  // Draws queued for the texture land first. Transparent black needs clearing only where something
+  // was drawn since the texture last held nothing else.
+  internal::FlushCanvases();
+  const RectI area = color == 0 ? record->drawn : WholeRect(*record);
+  if (area.right <= area.left || area.bottom <= area.top) return;
   TextureScope scope(texture);
   QOpenGLExtraFunctions* gl = scope.gl();
   if (!gl) return;
+  record->opaque = (color >> 24) == 0xFFu;
+  record->drawn = color == 0 ? RectI{} : WholeRect(*record);
   const float a = static_cast<float>((color >> 24) & 0xFF) / 255.0f;
   const float r = static_cast<float>(color & 0xFF) / 255.0f;
   const float g = static_cast<float>((color >> 8) & 0xFF) / 255.0f;
   const float b = static_cast<float>((color >> 16) & 0xFF) / 255.0f;
-  gl->glDisable(GL_SCISSOR_TEST);
+  // Texture targets keep their top row at row 0.
+  gl->glEnable(GL_SCISSOR_TEST);
+  gl->glScissor(area.left, area.top, area.right - area.left, area.bottom - area.top);
   gl->glClearColor(r * a, g * a, b * a, a);
   gl->glClear(GL_COLOR_BUFFER_BIT);
+  gl->glDisable(GL_SCISSOR_TEST);
 }
 
 QImage ReadTexture(Texture texture) {
@@ -326,6 +340,7 @@ void BeginRenderToTexture(Texture texture) {
         target.width = target.pixelWidth = record->width;
         target.height = target.pixelHeight = record->height;
         target.discard = false;
+        target.texture = texture;
       }
     }
   }

@@ -8,6 +8,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QTemporaryDir>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -282,6 +283,102 @@ TEST_F(GfxTest, RenderTargetsComeOutUprightAndRestoreTheFrame) {
   canvas_->End();
   gfx::EndRenderToTexture();
   EXPECT_TRUE(Near(gfx::ReadTexture(target).pixel(3, 7), qRgba(255, 255, 255, 128), 1));
+}
+
+// A render target with a small drawing in it, drawn in various ways, shows exactly what a plain
+// texture holding the same pixels shows: the parts of the target nothing was drawn into are left out
+// of the draw, but never a pixel that filtering carries to the frame.
+struct DrawnPartCase {
+  const char* name;
+  gfx::Quad corners;
+  bool mirror;
+  gfx::Color colour;
+  gfx::BlendCode blend;
+};
+
+TEST_F(GfxTest, RenderTargetsDrawnInPartShowLikeTheSamePixelsUploaded) {
+  gfx::Texture target = gfx::CreateTexture(32, 32, gfx::TextureKind::RenderTarget);
+  ASSERT_TRUE(target);
+  gfx::BeginRenderToTexture(target);
+  canvas_->Begin();
+  canvas_->FillRect({12, 10, 6, 5}, {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0x80FFFFFF});
+  canvas_->FillRect({20, 20, 2, 3}, 0xC000FFFF);
+  canvas_->End();
+  gfx::EndRenderToTexture();
+  const QImage pixels = gfx::ReadTexture(target).convertToFormat(QImage::Format_ARGB32);
+  ASSERT_FALSE(pixels.isNull());
+  gfx::Texture plain = gfx::CreateTexture(32, 32);
+  gfx::UpdateTexture(plain, pixels.constBits(), static_cast<int>(pixels.bytesPerLine()));
+
+  const auto rotated = [](float cx, float cy, float angle, float half) {
+    const float c = std::cos(angle) * half, s = std::sin(angle) * half;
+    return gfx::Quad{gfx::PointF{cx - c + s, cy - s - c}, gfx::PointF{cx + c + s, cy + s - c},
+                     gfx::PointF{cx + c - s, cy + s + c}, gfx::PointF{cx - c - s, cy - s + c}};
+  };
+  const DrawnPartCase cases[] = {
+      {"in place", gfx::RectQuad(0, 0, 32, 32), false, 0xFFFFFFFF, gfx::kBlendNormal},
+      {"between pixels", gfx::RectQuad(3.5f, 2.25f, 32, 32), false, 0xFFFFFFFF, gfx::kBlendNormal},
+      {"enlarged", gfx::RectQuad(-7.3f, -5.6f, 80, 75), false, 0xFFFFFFFF, gfx::kBlendNormal},
+      {"reduced", gfx::RectQuad(1.5f, 4, 13, 11), false, 0xFFFFFFFF, gfx::kBlendNormal},
+      {"mirrored", gfx::RectQuad(10.5f, 8, 40, 40), true, 0xFFFFFFFF, gfx::kBlendNormal},
+      {"tinted and added", gfx::RectQuad(6, 6.5f, 45, 45), false, 0x8040C0FF, gfx::kBlendAdd},
+      {"multiplied", gfx::RectQuad(2, 3, 50, 50), false, 0xFFFFFFFF, gfx::kBlendMultiply},
+      {"turned", rotated(30, 30, 0.4f, 24), false, 0xFFFFFFFF, gfx::kBlendNormal},
+  };
+  for (const DrawnPartCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto draw = [&](gfx::Texture t) {
+      return Frame([&] {
+        canvas_->FillRect({0, 0, 64, 32}, 0xFF20A0E0);
+        canvas_->DrawTexturedQuad(t, c.corners, gfx::Canvas::WholeTexture(c.mirror), gfx::SameColor4(c.colour),
+                                  c.blend);
+      });
+    };
+    const QImage expected = draw(plain);
+    const QImage shown = draw(target);
+    ASSERT_EQ(shown.size(), expected.size());
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) differing += shown.pixel(x, y) != expected.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(expected, draw(gfx::Texture{})) << "the case draws nothing";
+  }
+}
+
+TEST_F(GfxTest, ClearingARenderTargetEmptiesWhateverWasDrawnIntoIt) {
+  gfx::Texture target = gfx::CreateTexture(16, 16, gfx::TextureKind::RenderTarget);
+  ASSERT_TRUE(target);
+  const auto fill = [&](const gfx::RectF& rect, gfx::Color colour) {
+    gfx::BeginRenderToTexture(target);
+    canvas_->Begin();
+    canvas_->FillRect(rect, colour);
+    canvas_->End();
+    gfx::EndRenderToTexture();
+  };
+  fill({1, 1, 3, 3}, 0xFF0000FF);
+  gfx::ClearTexture(target);
+  fill({10, 10, 3, 3}, 0xFF00FF00);
+  QImage read = gfx::ReadTexture(target);
+  EXPECT_EQ(read.pixel(2, 2), 0u);
+  EXPECT_EQ(read.pixel(11, 11), qRgb(0, 255, 0));
+
+  // A draw still queued for the target is cleared with it.
+  gfx::BeginRenderToTexture(target);
+  canvas_->Begin();
+  canvas_->FillRect({5, 5, 2, 2}, 0xFFFF0000);
+  gfx::ClearTexture(target);
+  canvas_->End();
+  gfx::EndRenderToTexture();
+  read = gfx::ReadTexture(target);
+  EXPECT_EQ(read.pixel(11, 11), 0u);
+
+  // A colour fills the whole target; transparent black then empties all of it again.
+  gfx::ClearTexture(target, 0xFF808080);
+  EXPECT_EQ(gfx::ReadTexture(target).pixel(15, 0), qRgb(128, 128, 128));
+  gfx::ClearTexture(target);
+  read = gfx::ReadTexture(target);
+  EXPECT_EQ(read.pixel(15, 0), 0u);
+  EXPECT_EQ(read.pixel(0, 15), 0u);
 }
 
 TEST_F(GfxTest, QueuedDrawsLandBeforeTheirTextureIsDestroyedOrChanged) {
