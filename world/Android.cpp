@@ -168,11 +168,7 @@ void TAndroidNameTag::Delete() {
 TPoint TAndroidNameTag::TagOffset() const { return {-150, -28}; }
 
 bool TAndroidNameTag::OwnerPlace(float& AX, float& AY, std::int32_t& AZ) const {
-  if (!CurrentAndroid) return false;
-  AX = CurrentAndroid->X();
-  AY = CurrentAndroid->Y();
-  AZ = CurrentAndroid->Z();
-  return true;
+  return PlaceAt(CurrentAndroid, AX, AY, AZ);
 }
 
 void TAndroidNameTag::DoDraw() {

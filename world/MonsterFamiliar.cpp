@@ -185,11 +185,7 @@ void TFamiliarNameTag::Delete() {
 }
 
 bool TFamiliarNameTag::OwnerPlace(float& AX, float& AY, std::int32_t& AZ) const {
-  if (!CurrentFamiliar) return false;
-  AX = CurrentFamiliar->X();
-  AY = CurrentFamiliar->Y();
-  AZ = CurrentFamiliar->Z();
-  return true;
+  return PlaceAt(CurrentFamiliar, AX, AY, AZ);
 }
 
 void TFamiliarNameTag::DoDraw() {

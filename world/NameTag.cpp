@@ -259,13 +259,15 @@ void TMedalTag::TargetEvent() {
   }
 }
 
-bool TMedalTag::OwnerPlace(float& AX, float& AY, std::int32_t& AZ) const {
-  if (!LocalPlayer) return false;
-  AX = LocalPlayer->X();
-  AY = LocalPlayer->Y();
-  AZ = LocalPlayer->Z();
+bool TMedalTag::PlaceAt(const TSprite* Owner, float& AX, float& AY, std::int32_t& AZ) {
+  if (!Owner) return false;
+  AX = Owner->X();
+  AY = Owner->Y();
+  AZ = Owner->Z();
   return true;
 }
+
+bool TMedalTag::OwnerPlace(float& AX, float& AY, std::int32_t& AZ) const { return PlaceAt(LocalPlayer, AX, AY, AZ); }
 
 TPoint TMedalTag::TagOffset() const { return {-150, -8}; }
 

@@ -89,6 +89,8 @@ protected:
   virtual TPoint TagOffset() const;
   // The owner's position and Z; false while there is no owner.
   virtual bool OwnerPlace(float& AX, float& AY, std::int32_t& AZ) const;
+  // Owner's position and Z into AX, AY, AZ; false for no owner.
+  static bool PlaceAt(const TSprite* Owner, float& AX, float& AY, std::int32_t& AZ);
   // Makes a tag of class T with Skin as its skin and Name as its text, stored in Slot.
   template <class T>
   static T* MakeTag(TXQIMGEntry* Skin, const std::string& Name, TMedalTag*& Slot);

@@ -345,13 +345,7 @@ void TPetNameTag::Delete() {
 
 TPoint TPetNameTag::TagOffset() const { return {-150, -28}; }
 
-bool TPetNameTag::OwnerPlace(float& AX, float& AY, std::int32_t& AZ) const {
-  if (!CurrentPet) return false;
-  AX = CurrentPet->X();
-  AY = CurrentPet->Y();
-  AZ = CurrentPet->Z();
-  return true;
-}
+bool TPetNameTag::OwnerPlace(float& AX, float& AY, std::int32_t& AZ) const { return PlaceAt(CurrentPet, AX, AY, AZ); }
 
 void TPetNameTag::DoDraw() {
   if (CurrentPet) {
