@@ -68,15 +68,9 @@ TAndroidForm::TAndroidForm(QWidget* Parent) : TPickerForm(QStringLiteral("Androi
   setObjectName(QStringLiteral("AndroidForm"));
   SetClientSize(330, 700, 330);
 
-  auto* search = new QLabel(QStringLiteral("Search"), this);
-  search->move(40, 9);
-  FEdit1 = new QLineEdit(this);
-  FEdit1->setObjectName(QStringLiteral("Edit1"));
-  FEdit1->setGeometry(90, 5, 180, 24);
+  FEdit1 = AddSearchBox(180);
 
-  FPageControl1 = new QTabWidget(this);
-  FPageControl1->setObjectName(QStringLiteral("PageControl1"));
-  FPageControl1->setGeometry(3, 34, 324, 620);
+  FPageControl1 = AddPageControl(324, 620);
   FAndroidGrid = new TPickerGrid(4);
   FAndroidGrid->setObjectName(QStringLiteral("AndroidGrid"));
   FAndroidGrid->SetColumnWidths({10, 81, 53, 154});
@@ -84,9 +78,7 @@ TAndroidForm::TAndroidForm(QWidget* Parent) : TPickerForm(QStringLiteral("Androi
   FCustomPage = new QWidget();
   FPageControl1->addTab(FCustomPage, QStringLiteral("Custom"));
 
-  FButton1 = new QPushButton(QStringLiteral("Remove"), this);
-  FButton1->setObjectName(QStringLiteral("Button1"));
-  FButton1->setGeometry(120, 662, 90, 30);
+  FButton1 = AddRemoveButton();
 
   QObject::connect(FEdit1, &QLineEdit::textChanged, this, [this] { Guard([this] { Edit1Change(); }); });
   FAndroidGrid->OnClickCell = [this](int Row, int) { Guard([this, Row] { AndroidGridClickCell(Row); }); };

@@ -22,15 +22,9 @@ TChairForm::TChairForm(QWidget* Parent) : TPickerForm(QStringLiteral("Chair"), P
   setObjectName(QStringLiteral("ChairForm"));
   SetClientSize(350, 700, 350);
 
-  auto* search = new QLabel(QStringLiteral("Search"), this);
-  search->move(40, 9);
-  FEdit1 = new QLineEdit(this);
-  FEdit1->setObjectName(QStringLiteral("Edit1"));
-  FEdit1->setGeometry(90, 5, 200, 24);
+  FEdit1 = AddSearchBox(200);
 
-  FPageControl1 = new QTabWidget(this);
-  FPageControl1->setObjectName(QStringLiteral("PageControl1"));
-  FPageControl1->setGeometry(3, 34, 344, 660);
+  FPageControl1 = AddPageControl(344, 660);
   FChairGrid = new TPickerGrid(4);
   FChairGrid->setObjectName(QStringLiteral("ChairGrid"));
   FChairGrid->SetColumnWidths({10, 81, 56, 172});

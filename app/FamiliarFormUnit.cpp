@@ -47,9 +47,7 @@ TFamiliarForm::TFamiliarForm(QWidget* Parent) : TPickerForm(QStringLiteral("Fami
   FDyeGrid = new TDyeGrid();
   FPageControl1->addTab(FDyeGrid, QStringLiteral("Dye"));
 
-  FButton1 = new QPushButton(QStringLiteral("Remove"), this);
-  FButton1->setObjectName(QStringLiteral("Button1"));
-  FButton1->setGeometry(120, 662, 90, 30);
+  FButton1 = AddRemoveButton();
 
   QObject::connect(FEdit1, &QLineEdit::textChanged, this, [this] { Guard([this] { Edit1Change(); }); });
   FFamiliarGrid->OnClickCell = [this](int Row, int) { Guard([this, Row] { FamiliarGridClickCell(Row); }); };

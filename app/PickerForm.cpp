@@ -8,7 +8,11 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 
 #include "app/ShellServices.h"
 #include "core/Global.h"
@@ -51,6 +55,29 @@ void TPickerForm::CentreOnScreen(int OffsetX) {
 void TPickerForm::SetClientSize(int Width, int Height, int MaxWidth) {
   resize(std::min(Width, MaxWidth), Height);
   setMaximumWidth(MaxWidth);
+}
+
+QLineEdit* TPickerForm::AddSearchBox(int EditWidth) {
+  auto* search = new QLabel(QStringLiteral("Search"), this);
+  search->move(40, 9);
+  auto* edit = new QLineEdit(this);
+  edit->setObjectName(QStringLiteral("Edit1"));
+  edit->setGeometry(90, 5, EditWidth, 24);
+  return edit;
+}
+
+QTabWidget* TPickerForm::AddPageControl(int Width, int Height) {
+  auto* pages = new QTabWidget(this);
+  pages->setObjectName(QStringLiteral("PageControl1"));
+  pages->setGeometry(3, 34, Width, Height);
+  return pages;
+}
+
+QPushButton* TPickerForm::AddRemoveButton() {
+  auto* button = new QPushButton(QStringLiteral("Remove"), this);
+  button->setObjectName(QStringLiteral("Button1"));
+  button->setGeometry(120, 662, 90, 30);
+  return button;
 }
 
 void TPickerForm::PreviewKeys(TKeySwallow Swallow) {

@@ -11,6 +11,10 @@
 #include <QString>
 #include <QWidget>
 
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
 #include "app/widgets/PickerGrid.h"
 
 class IMessageBoxes;
@@ -48,6 +52,12 @@ protected:
   void CentreOnScreen(int OffsetX = 0);
   // Fixed client size (the width no more than MaxWidth).
   void SetClientSize(int Width, int Height, int MaxWidth);
+  // The "Search" label with its edit box "Edit1" (EditWidth wide) along the form's top.
+  QLineEdit* AddSearchBox(int EditWidth);
+  // The page control "PageControl1" under the search box, Width x Height.
+  QTabWidget* AddPageControl(int Width, int Height);
+  // The "Remove" button "Button1" at the form's foot.
+  QPushButton* AddRemoveButton();
   // Swallows the keys of Swallow for the form and every control in it (also those added later).
   void PreviewKeys(TKeySwallow Swallow = TKeySwallow::Alt);
 

@@ -42,15 +42,9 @@ TTamingMobForm::TTamingMobForm(QWidget* Parent) : TPickerForm(QStringLiteral("Mo
   setObjectName(QStringLiteral("TamingMobForm"));
   SetClientSize(330, 700, 330);
 
-  auto* search = new QLabel(QStringLiteral("Search"), this);
-  search->move(40, 9);
-  FEdit1 = new QLineEdit(this);
-  FEdit1->setObjectName(QStringLiteral("Edit1"));
-  FEdit1->setGeometry(90, 5, 180, 24);
+  FEdit1 = AddSearchBox(180);
 
-  FPageControl1 = new QTabWidget(this);
-  FPageControl1->setObjectName(QStringLiteral("PageControl1"));
-  FPageControl1->setGeometry(3, 34, 324, 620);
+  FPageControl1 = AddPageControl(324, 620);
   FTamingMobGrid = new TPickerGrid(4);
   FTamingMobGrid->setObjectName(QStringLiteral("TamingMobGrid"));
   FTamingMobGrid->SetColumnWidths({10, 81, 61, 148});
@@ -58,9 +52,7 @@ TTamingMobForm::TTamingMobForm(QWidget* Parent) : TPickerForm(QStringLiteral("Mo
   FDyeGrid = new TDyeGrid();
   FPageControl1->addTab(FDyeGrid, QStringLiteral("Dye"));
 
-  FButton1 = new QPushButton(QStringLiteral("Remove"), this);
-  FButton1->setObjectName(QStringLiteral("Button1"));
-  FButton1->setGeometry(120, 662, 90, 30);
+  FButton1 = AddRemoveButton();
 
   QObject::connect(FEdit1, &QLineEdit::textChanged, this, [this] { Guard([this] { Edit1Change(); }); });
   FTamingMobGrid->OnClickCell = [this](int Row, int) { Guard([this, Row] { TamingMobGridClickCell(Row); }); };
