@@ -13,6 +13,7 @@
 #include "gui/UI_Utils.h"
 #include "platform/gfx/Texture.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/ScreenFixture.h"
 #include "tests/support/WorldFixture.h"
 #include "tools/sample-game/SampleGame.h"
 #include "world/NameTag.h"
@@ -25,17 +26,12 @@ const std::string kC = kUserInfoCharacterPath;
 const std::string kMain = kC + "backgrnd";
 const char* const kPages[] = {"item", "personality", "collect", "ride", "pet", "damage"};
 
-class CharacterInfoTest : public worldtest::WorldFixture {
+class CharacterInfoTest : public guitest::ScreenFixture {
 protected:
   void SetUp() override {
-    WorldFixture::SetUp();
+    ScreenFixture::SetUp();
     if (IsSkipped()) return;
-    KoreanData = false;
-    InitializeUIUtils();
     ResetUserInfo();
-    UIEngine = std::make_unique<TControlEngine>(&Host, Device.get(), &Recorder);
-    UIEngine->SetImageLib(&UITextureCache);
-    DisplaySize = {1024, 768};
     OpenSampleGame();
     UIStyle = 3;
     CurrentMapID = sample_game::FieldMapId;
@@ -45,13 +41,8 @@ protected:
     LayoutStatusBar3(DisplaySize.X, DisplaySize.Y);
   }
   void TearDown() override {
-    if (!IsSkipped()) {
-      Device->MakeCurrent();
-      FinalizeUIUtils();
-      ResetStatusBar3Chat();
-      ResetUserInfo();
-    }
-    WorldFixture::TearDown();
+    if (!IsSkipped()) ResetUserInfo();
+    ScreenFixture::TearDown();
   }
 
   TAForm* Window(const std::string& Key) { return UIFormDict.contains(Key) ? UIFormDict[Key] : nullptr; }
@@ -77,9 +68,6 @@ protected:
     Click(std::string(kMenuBarPath) + "/button:Character");
     Click(std::string(kSubmenuPath) + "character/button:character");
   }
-
-  guitest::TFakeHost Host;
-  guitest::TRecordingCanvas Recorder;
 };
 
 TEST_F(CharacterInfoTest, OpensFromTheCharacterSubmenu) {

@@ -14,6 +14,7 @@
 #include "gui/UI_Utils.h"
 #include "platform/gfx/Texture.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/ScreenFixture.h"
 #include "tests/support/WorldFixture.h"
 #include "tools/sample-game/SampleGame.h"
 #include "world/TolloMap.h"
@@ -30,26 +31,8 @@ T* Find(const std::unordered_map<std::string, T*>& Dict, const std::string& Key)
   return it == Dict.end() ? nullptr : it->second;
 }
 
-class UIFixture : public worldtest::WorldFixture {
+class UIFixture : public guitest::ScreenFixture {
 protected:
-  void SetUp() override {
-    WorldFixture::SetUp();
-    if (IsSkipped()) return;
-    KoreanData = false;
-    InitializeUIUtils();
-    UIEngine = std::make_unique<TControlEngine>(&Host, Device.get(), &Recorder);
-    UIEngine->SetImageLib(&UITextureCache);
-    DisplaySize = {1024, 768};
-  }
-  void TearDown() override {
-    if (!IsSkipped()) {
-      Device->MakeCurrent();
-      FinalizeUIUtils();
-      ResetStatusBar3Chat();
-    }
-    WorldFixture::TearDown();
-  }
-
   TAForm* Window(const std::string& Key) { return Find(UIFormDict, Key); }
   TALabel* Label(const std::string& Key) { return Find(UILabelDict, Key); }
   TAImage* Image(const std::string& Key) { return Find(UIImageDict, Key); }
@@ -68,9 +51,6 @@ protected:
     SCOPED_TRACE(Key);
     ClickMiddle(Button(Key));
   }
-
-  guitest::TFakeHost Host;
-  guitest::TRecordingCanvas Recorder;
 };
 
 // The sample game's screen as the first load in the newer style builds it.

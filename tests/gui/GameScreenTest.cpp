@@ -11,6 +11,7 @@
 #include "gui/UI_Utils.h"
 #include "platform/gfx/Texture.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/ScreenFixture.h"
 #include "tests/support/WorldFixture.h"
 #include "tools/sample-game/SampleGame.h"
 #include "world/ChatBalloon.h"
@@ -21,26 +22,8 @@ namespace {
 
 const std::string kSub = kSubmenuPath;
 
-class GameScreenTest : public worldtest::WorldFixture {
+class GameScreenTest : public guitest::ScreenFixture {
 protected:
-  void SetUp() override {
-    WorldFixture::SetUp();
-    if (IsSkipped()) return;
-    KoreanData = false;
-    InitializeUIUtils();
-    UIEngine = std::make_unique<TControlEngine>(&Host, Device.get(), &Recorder);
-    UIEngine->SetImageLib(&UITextureCache);
-    DisplaySize = {1024, 768};
-  }
-  void TearDown() override {
-    if (!IsSkipped()) {
-      Device->MakeCurrent();
-      FinalizeUIUtils();
-      ResetStatusBar3Chat();
-    }
-    WorldFixture::TearDown();
-  }
-
   // The sample game opened and a map loaded as the program's first load in the newer style does it.
   void LoadScreen(const std::string& ID = sample_game::FieldMapId, bool OlderUI = false) {
     OpenSampleGame(OlderUI);
@@ -72,9 +55,6 @@ protected:
       ChatInput->KeyPress(key);
     }
   }
-
-  guitest::TFakeHost Host;
-  guitest::TRecordingCanvas Recorder;
 };
 
 TEST_F(GameScreenTest, LayoutByDisplayWidth) {

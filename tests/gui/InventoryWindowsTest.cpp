@@ -11,6 +11,7 @@
 #include "gui/UI_Utils.h"
 #include "platform/gfx/Texture.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/ScreenFixture.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -18,24 +19,12 @@ namespace {
 const std::string kItem = "UI.xq/UIWindow2.img/Item/";
 const std::string kEquip = "UI.xq/UIWindow4.img/Equip/";
 
-class InventoryTest : public worldtest::WorldFixture {
+class InventoryTest : public guitest::ScreenFixture {
 protected:
   void SetUp() override {
-    WorldFixture::SetUp();
+    ScreenFixture::SetUp();
     if (IsSkipped()) return;
-    KoreanData = false;
     OpenGame();
-    InitializeUIUtils();
-    UIEngine = std::make_unique<TControlEngine>(&Host, Device.get(), &Recorder);
-    UIEngine->SetImageLib(&UITextureCache);
-    DisplaySize = {1024, 768};
-  }
-  void TearDown() override {
-    if (!IsSkipped()) {
-      Device->MakeCurrent();
-      FinalizeUIUtils();
-    }
-    WorldFixture::TearDown();
   }
   virtual void OpenGame() { OpenSampleGame(); }
 
@@ -72,9 +61,6 @@ protected:
     for (int i = From; i < To; ++i) r.push_back(i);
     return r;
   }
-
-  guitest::TFakeHost Host;
-  guitest::TRecordingCanvas Recorder;
 };
 
 TEST_F(InventoryTest, FirstBuildFillsTheGridsFromTheGameData) {
