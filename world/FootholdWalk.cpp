@@ -108,3 +108,22 @@ void WalkFootholds(const TWalkBody& Body, const TWalkRules& Rules, TPoint P1, TP
   if (s.X() >= static_cast<float>(P2.X) && nextFH && !current->IsWall() && !nextFH->IsWall() && s.JumpState() == jsNone)
     standOn(nextFH, static_cast<float>(nextFH->X1()), static_cast<float>(nextFH->Y1()));
 }
+
+void FollowAvatarVertically(TJumperSprite& Self, std::int32_t DistanceY, float PX, float PY, bool PlayerOnGround,
+                            bool PlayerInLadder) {
+  if (Self.Y() > PY && !PlayerInLadder) {
+    if (DistanceY >= 100 && DistanceY <= 150 && Self.JumpState() == jsNone && PlayerOnGround && FootholdTree) {
+      TFoothold* above = nullptr;
+      const TPoint ground = FootholdTree->FindBelow({RoundToInt(Self.X()), RoundToInt(Self.Y() - 80)}, above);
+      if (above && ground.Y != NoFootholdBelow && static_cast<float>(ground.Y) != Self.Y()) Self.DoJump = true;
+    }
+    if (DistanceY >= 151 && DistanceY <= 2000 && PlayerOnGround) {
+      Self.SetX(PX);
+      Self.SetY(PY);
+      Self.DoJump = true;
+    }
+  } else if (Self.Y() < PY && DistanceY >= 200 && DistanceY <= 2000) {
+    Self.SetY(Self.Y() + 5);
+    Self.SetJumpState(jsFalling);
+  }
+}

@@ -45,3 +45,10 @@ struct TWalkRules {
 // One step of the walk along FH; P1 and P2 are FH's end points remembered at the step's start.
 // Nothing without a foothold or while the direction is neither left nor right.
 void WalkFootholds(const TWalkBody& Body, const TWalkRules& Rules, TPoint P1, TPoint P2);
+
+// The vertical half of following the avatar standing at (PX, PY), DistanceY away up or down: below a
+// climbing avatar nothing; 100 to 150 below it a jump from the ground toward a platform within 80 units
+// above; 151 to 2000 below an avatar on the ground, put on it with a jump; 200 to 2000 above it, a
+// drop of 5 units into a fall.
+void FollowAvatarVertically(TJumperSprite& Self, std::int32_t DistanceY, float PX, float PY, bool PlayerOnGround,
+                            bool PlayerInLadder);

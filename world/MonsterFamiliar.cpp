@@ -124,22 +124,7 @@ void TMonsterFamiliar::FollowFamiliar() {
     MoveDirection = mdNone;
   }
 
-  if (Y() > py && !LocalPlayer->InLadder) {
-    if (Distance.Y >= 100 && Distance.Y <= 150 && JumpState() == jsNone && playerOnGround && FootholdTree) {
-      // Jumps only when a platform lies within 80 units above.
-      TFoothold* above = nullptr;
-      const TPoint ground = FootholdTree->FindBelow({RoundToInt(X()), RoundToInt(Y() - 80)}, above);
-      if (above && ground.Y != NoFootholdBelow && static_cast<float>(ground.Y) != Y()) DoJump = true;
-    }
-    if (Distance.Y >= 151 && Distance.Y <= 2000 && playerOnGround) {
-      SetX(px);
-      SetY(py);
-      DoJump = true;
-    }
-  } else if (Y() < py && Distance.Y >= 200 && Distance.Y <= 2000) {
-    SetY(Y() + 5);
-    SetJumpState(jsFalling);
-  }
+  FollowAvatarVertically(*this, Distance.Y, px, py, playerOnGround, LocalPlayer->InLadder);
 
   LandAndWalk(py, 50000, p1, p2);
 }
