@@ -374,6 +374,12 @@ void TMainForm::BuildControls() {
   FRenderForm = new TRenderForm(FCentral);
   FRenderForm->setObjectName(QStringLiteral("RenderForm"));
   FRenderForm->OnResized = [this] { OnRenderResized(); };
+  FRenderForm->OnRedraw = [this] {
+    // The scene once more as the last frame showed it: the banner keeps its place.
+    const float banner = FFrameLoop->BannerX();
+    Present([this] { FFrameLoop->RenderScene(); });
+    FFrameLoop->SetBannerX(banner);
+  };
   FRenderForm->Events.OnMouseDown = [this](TMouseButton, TShiftState, int, int) {
     if (FHooks.RenderMouseDown) Guarded(FServices.Messages, this, [this] { FHooks.RenderMouseDown(); });
   };

@@ -11,6 +11,7 @@
 #include <QPalette>
 #include <QWindow>
 #include <cmath>
+#include <utility>
 
 #include "platform/gfx/Device.h"
 
@@ -52,10 +53,7 @@ TRenderForm::TRenderForm(QWidget* Parent) : QWidget(Parent) {
   hooks.width = [this] { return width(); };
   hooks.height = [this] { return height(); };
   hooks.pixelRatio = [this] { return devicePixelRatioF(); };
-  hooks.present = [this] {
-    FHasDrawn = true;
-    ShowOnSurface();
-  };
+  hooks.present = [this] { ShowFrame(); };
   FDevice = gfx::Device::CreateForWindow(std::move(hooks));
 }
 
@@ -64,7 +62,6 @@ TRenderForm::~TRenderForm() {
   // surface (freed with the container after this body).
   MakeCurrent();
   FDevice.reset();
-  ReleaseFrameBuffer();
   if (FContext) FContext->doneCurrent();
   FContext.reset();
 }
@@ -95,77 +92,60 @@ QSize TRenderForm::PixelSize() const {
 }
 
 unsigned TRenderForm::FrameBuffer() {
-  const QSize size = PixelSize();
-  if (FFrameBuffer && FFrameSize == size) return FFrameBuffer;
-  if (!MakeCurrent()) return 0;
-  QOpenGLExtraFunctions* gl = FContext->extraFunctions();
-  if (!FFrameTexture) gl->glGenTextures(1, &FFrameTexture);
-  gl->glBindTexture(GL_TEXTURE_2D, FFrameTexture);
-  gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width(), size.height(), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-  gl->glBindTexture(GL_TEXTURE_2D, 0);
-  if (!FFrameBuffer) {
-    gl->glGenFramebuffers(1, &FFrameBuffer);
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, FFrameBuffer);
-    gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, FFrameTexture, 0);
-  }
-  FFrameSize = size;
-  return FFrameBuffer;
+  return FContext ? static_cast<unsigned>(FContext->defaultFramebufferObject()) : 0;
 }
 
-void TRenderForm::ReleaseFrameBuffer() {
-  if (!FContext || QOpenGLContext::currentContext() != FContext.get()) return;
-  QOpenGLExtraFunctions* gl = FContext->extraFunctions();
-  if (FFrameBuffer) gl->glDeleteFramebuffers(1, &FFrameBuffer);
-  if (FFrameTexture) gl->glDeleteTextures(1, &FFrameTexture);
-  FFrameBuffer = FFrameTexture = 0;
-  FFrameSize = {};
-}
-
-void TRenderForm::ShowOnSurface() {
-  if (!FSurface->isExposed() || !MakeCurrent()) return;
-  QOpenGLExtraFunctions* gl = FContext->extraFunctions();
-  const double ratio = FSurface->devicePixelRatio();
-  const int width = static_cast<int>(std::lround(FSurface->width() * ratio));
-  const int height = static_cast<int>(std::lround(FSurface->height() * ratio));
-  const bool frame = FHasDrawn && FFrameBuffer;
-  gl->glBindFramebuffer(GL_FRAMEBUFFER, FContext->defaultFramebufferObject());
-  gl->glDisable(GL_SCISSOR_TEST);
-  gl->glViewport(0, 0, width, height);
-  if (!frame || FFrameSize != QSize(width, height)) {
-    const QColor background = palette().color(QPalette::Window);
-    gl->glClearColor(background.redF(), background.greenF(), background.blueF(), 1.0f);
-    gl->glClear(GL_COLOR_BUFFER_BIT);
-  }
-  if (frame) {
-    // Both are stored bottom row first; the frame keeps to the top left corner.
-    const int top = height - FFrameSize.height();
-    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, FFrameBuffer);
-    gl->glBlitFramebuffer(0, 0, FFrameSize.width(), FFrameSize.height(), 0, top, FFrameSize.width(),
-                          top + FFrameSize.height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, FContext->defaultFramebufferObject());
-  }
+void TRenderForm::ShowFrame() {
+  // A surface that is not on the screen (a minimized window) takes no frames.
+  if (!FContext || QOpenGLContext::currentContext() != FContext.get() || !FSurface->isExposed()) return;
+  FHasDrawn = true;
+  FDrawnSize = PixelSize();
+  if (FGrabbing) FGrabbed = ReadBackBuffer();
   FContext->swapBuffers(FSurface);
 }
 
-QImage TRenderForm::GrabFrame() {
-  if (!MakeCurrent()) return {};
-  if (!FHasDrawn || !FFrameBuffer) {
-    QImage background(PixelSize(), QImage::Format_RGB32);
-    background.fill(palette().color(QPalette::Window));
-    return background;
-  }
+QImage TRenderForm::ReadBackBuffer() {
   QOpenGLExtraFunctions* gl = FContext->extraFunctions();
-  QImage image(FFrameSize, QImage::Format_RGB32);
-  gl->glBindFramebuffer(GL_FRAMEBUFFER, FFrameBuffer);
+  QImage image(FDrawnSize, QImage::Format_RGB32);
+  gl->glBindFramebuffer(GL_FRAMEBUFFER, FContext->defaultFramebufferObject());
   gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  gl->glReadPixels(0, 0, FFrameSize.width(), FFrameSize.height(), GL_BGRA, GL_UNSIGNED_BYTE, image.bits());
+  gl->glReadPixels(0, 0, image.width(), image.height(), GL_BGRA, GL_UNSIGNED_BYTE, image.bits());
   for (int y = 0; y < image.height(); ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
     for (int x = 0; x < image.width(); ++x) row[x] |= 0xFF000000u;
   }
   return image.mirrored(false, true);
+}
+
+void TRenderForm::ShowOnSurface() {
+  // A drawn frame is repainted by the next one (frames run while a scene is shown); until then the
+  // surface keeps what the window system left on it.
+  if (FHasDrawn || !FSurface->isExposed() || !MakeCurrent()) return;
+  QOpenGLExtraFunctions* gl = FContext->extraFunctions();
+  const QSize size = PixelSize();
+  gl->glBindFramebuffer(GL_FRAMEBUFFER, FContext->defaultFramebufferObject());
+  gl->glDisable(GL_SCISSOR_TEST);
+  gl->glViewport(0, 0, size.width(), size.height());
+  const QColor background = palette().color(QPalette::Window);
+  gl->glClearColor(background.redF(), background.greenF(), background.blueF(), 1.0f);
+  gl->glClear(GL_COLOR_BUFFER_BIT);
+  FContext->swapBuffers(FSurface);
+}
+
+QImage TRenderForm::GrabFrame() {
+  if (!MakeCurrent()) return {};
+  if (FHasDrawn && FDrawnSize == PixelSize() && OnRedraw) {
+    // What a swapped frame showed is gone from the back buffer: the scene is drawn again and read
+    // before it is swapped.
+    FGrabbing = true;
+    FGrabbed = QImage();
+    OnRedraw();
+    FGrabbing = false;
+    if (!FGrabbed.isNull()) return std::exchange(FGrabbed, QImage());
+  }
+  QImage background(PixelSize(), QImage::Format_RGB32);
+  background.fill(palette().color(QPalette::Window));
+  return background;
 }
 
 void TRenderForm::paintEvent(QPaintEvent*) {}

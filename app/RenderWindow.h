@@ -5,10 +5,11 @@
 // wheel and key input goes out through its host events (Events), its clipboard and cursor shape are
 // the engine's.
 //
-// Frames are drawn into a framebuffer of the window's own and copied onto a native OpenGL window that
-// covers the widget, so that a frame goes to the screen in one pass instead of being composed into
-// the main window's backing store first. The native window lets all input through to this widget, so
-// mouse, wheel, keys, focus and cursor are the widget's as for any other control.
+// Frames are drawn straight into the back buffer of a native OpenGL window that covers the widget and
+// swapped onto the screen, so that a frame goes to the screen in one pass instead of being copied
+// between framebuffers or composed into the main window's backing store first. The native window lets
+// all input through to this widget, so mouse, wheel, keys, focus and cursor are the widget's as for
+// any other control.
 #include <functional>
 #include <memory>
 
@@ -31,13 +32,15 @@ public:
   // The device drawing into this window (made with the window; usable once it is shown).
   gfx::Device& Device() { return *FDevice; }
   bool HasDrawn() const { return FHasDrawn; }
-  // The last frame drawn as it shows on the screen (opaque, Format_RGB32); the background colour
-  // while nothing has been drawn since the window was shown or resized; a null image while the
-  // window has no graphics context.
+  // The scene as it shows on the screen (opaque, Format_RGB32), drawn once more through OnRedraw;
+  // the background colour while nothing has been drawn since the window was shown or resized (or
+  // without OnRedraw); a null image while the window has no graphics context.
   QImage GrabFrame();
 
   // Runs after every resize (the device follows the window by itself).
   std::function<void()> OnResized;
+  // Draws the current scene as a frame of this window's device, for GrabFrame.
+  std::function<void()> OnRedraw;
 
   int ClientWidth() const override { return width(); }
   int ClientHeight() const override { return height(); }
@@ -70,21 +73,22 @@ private:
   // or when the platform gives none).
   QOpenGLContext* Context();
   bool MakeCurrent();
-  // The frame's framebuffer at the window's size in device pixels (made or resized on demand).
+  // The framebuffer frames are drawn into: the surface's back buffer.
   unsigned FrameBuffer();
   QSize PixelSize() const;
-  // Copies the frame onto the surface and shows it; before the first frame the surface shows the
-  // background colour.
+  // Swaps the drawn frame onto the screen (read first while grabbing).
+  void ShowFrame();
+  QImage ReadBackBuffer();
+  // An exposed surface before the first frame (and after a resize) shows the background colour.
   void ShowOnSurface();
-  void ReleaseFrameBuffer();
 
   TSurface* FSurface = nullptr;   // owned by FContainer
   QWidget* FContainer = nullptr;  // a child of this widget
   std::unique_ptr<QOpenGLContext> FContext;
   bool FContextFailed = false;
-  unsigned FFrameBuffer = 0;
-  unsigned FFrameTexture = 0;
-  QSize FFrameSize;
+  QSize FDrawnSize;  // device pixels of the last frame shown
+  bool FGrabbing = false;
+  QImage FGrabbed;
   std::unique_ptr<gfx::Device> FDevice;
   bool FHasDrawn = false;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "core/Global.h"
 #include "core/XQIMGFile.h"
@@ -57,6 +59,15 @@ std::size_t CharLength(const std::string& Text, std::size_t At) {
   return std::min(n, Text.size() - At);
 }
 
+// " " followed by Text.
+std::string AfterSpace(std::string_view Text) {
+  std::string spaced;
+  spaced.reserve(Text.size() + 1);
+  spaced.push_back(' ');
+  spaced.append(Text);
+  return spaced;
+}
+
 bool IsLatinLetter(char Ch) { return (Ch >= 'A' && Ch <= 'Z') || (Ch >= 'a' && Ch <= 'z'); }
 
 }  // namespace
@@ -68,7 +79,7 @@ void WrapBalloonText(std::string& Message, std::int32_t MaxWidth, std::string& L
   while (!Message.empty()) {
     const std::size_t space = IsLatinLetter(Message[0]) ? Message.find(' ') : std::string::npos;
     if (space != std::string::npos) {
-      const std::string word = " " + Message.substr(0, space);
+      const std::string word = AfterSpace(std::string_view(Message).substr(0, space));
       const std::int32_t w = TextWidth(word);
       if (used + w >= MaxWidth) break;
       Line += word;
@@ -77,9 +88,10 @@ void WrapBalloonText(std::string& Message, std::int32_t MaxWidth, std::string& L
       continue;
     }
     if (!Line.empty()) {
-      if (used + TextWidth(" " + Message) < MaxWidth) {
-        Line += " " + Message;
-        Message = " ";
+      const std::string rest = AfterSpace(Message);
+      if (used + TextWidth(rest) < MaxWidth) {
+        Line += rest;
+        Message.assign(1, ' ');
       }
       break;
     }

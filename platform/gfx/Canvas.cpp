@@ -128,6 +128,7 @@ void Canvas::Flush() {
   gl->glUniform2f(res->uOffset, -1.0f, target->bottomUp ? 1.0f : -1.0f);
   gl->glActiveTexture(GL_TEXTURE0);
   gl->glBindTexture(GL_TEXTURE_2D, texture->name);
+  gl->glBindSampler(0, batchWholeTexels_ ? res->nearestSampler : res->linearSampler);
   gl->glBindVertexArray(res->vao);
   gl->glBindBuffer(GL_ARRAY_BUFFER, res->vbo);
   // The buffer's storage holds a whole batch and is rewritten by each batch, instead of new storage
@@ -146,13 +147,14 @@ void Canvas::Flush() {
   vertices_.clear();
 }
 
-void Canvas::Prepare(Texture texture, BlendCode blend, int vertexCount) {
-  if (!vertices_.empty() && (texture != batchTexture_ || blend != batchBlend_ ||
+void Canvas::Prepare(Texture texture, BlendCode blend, int vertexCount, bool wholeTexels) {
+  if (!vertices_.empty() && (texture != batchTexture_ || blend != batchBlend_ || wholeTexels != batchWholeTexels_ ||
                              vertices_.size() + static_cast<std::size_t>(vertexCount) > kBatchVertices)) {
     Flush();
   }
   batchTexture_ = texture;
   batchBlend_ = blend;
+  batchWholeTexels_ = wholeTexels;
 }
 
 Quad Canvas::WholeTexture(bool mirror) {
@@ -235,6 +237,29 @@ bool TrimToDrawn(const internal::TextureRecord& record, Quad& corners, Quad& tex
   return true;
 }
 
+// True when the quad covers whole device pixels of the target and puts one texel's centre on each
+// pixel's centre: an axis-aligned rectangle on pixel edges whose texture rectangle, on texel edges,
+// has as many texels across and down as the rectangle has pixels (mirrored or not). The nearest
+// texel is then the texel itself, which filtering would only reach up to rounding, and sampling it
+// is cheaper.
+bool SamplesWholeTexels(const internal::Target& target, const internal::TextureRecord& record, const Quad& p,
+                        const Quad& t) {
+  if (p[0].y != p[1].y || p[2].y != p[3].y || p[0].x != p[3].x || p[1].x != p[2].x) return false;
+  if (t[0].y != t[1].y || t[2].y != t[3].y || t[0].x != t[3].x || t[1].x != t[2].x) return false;
+  if (target.width <= 0 || target.height <= 0) return false;
+  constexpr double kTolerance = 1.0 / 1024;
+  const auto whole = [](double value) { return std::abs(value - std::round(value)) < kTolerance; };
+  const double sx = static_cast<double>(target.pixelWidth) / target.width;
+  const double sy = static_cast<double>(target.pixelHeight) / target.height;
+  const double x0 = p[0].x * sx, x1 = p[1].x * sx, y0 = p[0].y * sy, y1 = p[3].y * sy;
+  const double u0 = static_cast<double>(t[0].x) * record.width, u1 = static_cast<double>(t[1].x) * record.width;
+  const double v0 = static_cast<double>(t[0].y) * record.height, v1 = static_cast<double>(t[3].y) * record.height;
+  return whole(x0) && whole(x1) && whole(y0) && whole(y1) && whole(u0) && whole(u1) && whole(v0) && whole(v1) &&
+         std::abs(x1 - x0) >= 1 && std::abs(y1 - y0) >= 1 &&
+         std::abs(std::abs(u1 - u0) - std::abs(x1 - x0)) < kTolerance &&
+         std::abs(std::abs(v1 - v0) - std::abs(y1 - y0)) < kTolerance;
+}
+
 }  // namespace
 
 void Canvas::DrawTexturedQuad(Texture texture, const Quad& corners, const Quad& texCoords, const Color4& colors,
@@ -245,7 +270,8 @@ void Canvas::DrawTexturedQuad(Texture texture, const Quad& corners, const Quad& 
   Quad shownCorners = corners;
   Quad shownCoords = texCoords;
   if (!TrimToDrawn(*record, shownCorners, shownCoords, colors)) return;
-  Prepare(texture, blend, 6);
+  const internal::Target* target = internal::TopTarget();
+  Prepare(texture, blend, 6, target && SamplesWholeTexels(*target, *record, shownCorners, shownCoords));
   AddQuad(shownCorners, shownCoords, colors);
 }
 
@@ -258,7 +284,7 @@ void Canvas::DrawTexturedRegion(Texture texture, const Quad& corners, const Rect
 void Canvas::FillQuad(const Quad& corners, const Color4& colors, BlendCode blend) {
   const Texture white = internal::WhiteTexture();
   if (!white) return;
-  Prepare(white, blend, 6);
+  Prepare(white, blend, 6, true);
   AddQuad(corners, WholeTexture(), colors);
 }
 
@@ -305,7 +331,7 @@ void Canvas::FillRoundRect(const RectF& r, float radius, Color color, BlendCode 
   const Texture white = internal::WhiteTexture();
   if (!white) return;
   constexpr int kSegments = 6;  // per quarter circle
-  Prepare(white, blend, 18 + 4 * kSegments * 3);
+  Prepare(white, blend, 18 + 4 * kSegments * 3, true);
   const Color4 c = SameColor4(color);
   // Middle band and the two side bands between the corners.
   AddQuad(RectQuad(r.left + rad, r.top, r.width - 2 * rad, r.height), WholeTexture(), c);

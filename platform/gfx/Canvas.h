@@ -60,13 +60,16 @@ public:
   };
 
 private:
-  void Prepare(Texture texture, BlendCode blend, int vertexCount);
+  // Starts a new batch unless the draw fits the current one. wholeTexels: the draw puts each texel on
+  // one pixel (or samples a texture of one colour), so that it samples the nearest texel.
+  void Prepare(Texture texture, BlendCode blend, int vertexCount, bool wholeTexels);
   void AddQuad(const Quad& corners, const Quad& texCoords, const Color4& colors);
   void AddTriangle(PointF a, PointF b, PointF c, Color color);
 
   std::vector<Vertex> vertices_;
   Texture batchTexture_;
   BlendCode batchBlend_ = kBlendNormal;
+  bool batchWholeTexels_ = false;
   std::optional<RectF> clip_;
   std::vector<std::optional<RectF>> savedClips_;
 };

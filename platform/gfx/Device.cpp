@@ -262,6 +262,17 @@ DrawResources* DrawResourcesOf(Device& device) {
   gl->glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                             reinterpret_cast<const void*>(offsetof(Canvas::Vertex, color)));
   gl->glBindVertexArray(0);
+  const auto makeSampler = [gl](GLint filter) {
+    GLuint sampler = 0;
+    gl->glGenSamplers(1, &sampler);
+    gl->glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter);
+    gl->glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter);
+    gl->glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl->glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return sampler;
+  };
+  res.linearSampler = makeSampler(GL_LINEAR);
+  res.nearestSampler = makeSampler(GL_NEAREST);
   return &res;
 }
 
@@ -412,6 +423,8 @@ Device::~Device() {
       gl->glDeleteProgram(state.draw.program);
       gl->glDeleteVertexArrays(1, &state.draw.vao);
       gl->glDeleteBuffers(1, &state.draw.vbo);
+      gl->glDeleteSamplers(1, &state.draw.linearSampler);
+      gl->glDeleteSamplers(1, &state.draw.nearestSampler);
     }
     if (state.frameFbo) gl->glDeleteFramebuffers(1, &state.frameFbo);
     if (state.frameTexture) gl->glDeleteTextures(1, &state.frameTexture);

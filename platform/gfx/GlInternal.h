@@ -39,6 +39,9 @@ struct DrawResources {
   GLuint vbo = 0;
   GLint uScale = -1;
   GLint uOffset = -1;
+  // Samplers for draws that filter between texels and for draws that land each texel on one pixel.
+  GLuint linearSampler = 0;
+  GLuint nearestSampler = 0;
   bool tried = false;
 };
 

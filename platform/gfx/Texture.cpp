@@ -1,6 +1,7 @@
 #include "platform/gfx/Texture.h"
 
 #include <QImage>
+#include <algorithm>
 #include <QOpenGLContext>
 #include <QString>
 #include <cstring>
@@ -126,6 +127,19 @@ public:
         const auto mul = [a](std::uint32_t c) { return (c * a + 127) / 255; };
         row[x] = (a << 24) | (mul((p >> 16) & 0xFF) << 16) | (mul((p >> 8) & 0xFF) << 8) | mul(p & 0xFF);
       }
+      // The row's first and last pixels that are not transparent widen the visible rectangle.
+      std::size_t first = 0;
+      while (first < rowPixels && row[first] == 0) ++first;
+      if (first == rowPixels) continue;
+      std::size_t last = rowPixels;
+      while (row[last - 1] == 0) --last;
+      if (visible_.right <= visible_.left) {
+        visible_ = {static_cast<int>(first), y, static_cast<int>(last), y + 1};
+      } else {
+        visible_.left = std::min(visible_.left, static_cast<int>(first));
+        visible_.right = std::max(visible_.right, static_cast<int>(last));
+        visible_.bottom = y + 1;
+      }
     }
     opaque_ = allAlpha == 0xFFu;
   }
@@ -139,6 +153,15 @@ public:
 
   const std::uint32_t* data() const { return Buffer().data(); }
   bool opaque() const { return opaque_; }
+  // The smallest rectangle outside which every pixel is transparent (empty when all are).
+  RectI visible() const { return visible_; }
+  // Sets the record's drawn rectangle to the visible pixels, with the margin for filtering.
+  void SetDrawn(TextureRecord& record) const {
+    record.drawn = {};
+    if (visible_.right > visible_.left)
+      internal::AddDrawn(record, static_cast<float>(visible_.left), static_cast<float>(visible_.top),
+                         static_cast<float>(visible_.right), static_cast<float>(visible_.bottom));
+  }
 
 private:
   static constexpr std::size_t kKeptPixels = std::size_t{2048} * 2048;
@@ -147,6 +170,7 @@ private:
     return buffer;
   }
   bool opaque_ = false;
+  RectI visible_;
 };
 
 // The largest texture side of the device's GL implementation, asked once per device.
@@ -215,7 +239,7 @@ Texture CreateTextureFromPixels(int width, int height, const void* pixels, int p
   record.width = width;
   record.height = height;
   record.opaque = premultiplied.opaque();
-  record.drawn = WholeRect(record);
+  premultiplied.SetDrawn(record);
   gl->glGenTextures(1, &record.name);
   gl->glBindTexture(GL_TEXTURE_2D, record.name);
   gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -265,7 +289,7 @@ void UpdateTexture(Texture texture, const void* pixels, int pitch) {
   QOpenGLExtraFunctions* gl = Gl(*device);
   const PremultipliedPixels premultiplied(record->width, record->height, pixels, pitch);
   record->opaque = premultiplied.opaque();
-  record->drawn = WholeRect(*record);
+  premultiplied.SetDrawn(*record);
   gl->glBindTexture(GL_TEXTURE_2D, record->name);
   gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, record->width, record->height, GL_BGRA, GL_UNSIGNED_BYTE,

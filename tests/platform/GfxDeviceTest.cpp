@@ -503,6 +503,17 @@ TEST_F(GfxTest, OneUploadTexturesAndOpaqueDrawsMatchBlendedDraws) {
   EXPECT_TRUE(Near(image.pixel(1, 0), 0x800000FFu, 1));
   EXPECT_EQ(image.pixel(0, 1), 0x00000000u);
   EXPECT_EQ(image.pixel(1, 1), 0xFF102030u);
+  // It can be drawn into and cleared like any other texture.
+  gfx::BeginRenderToTexture(once);
+  canvas_->Begin();
+  canvas_->FillRect({1, 1, 1, 1}, 0xFF00FF00);
+  canvas_->End();
+  gfx::EndRenderToTexture();
+  const QImage drawn = gfx::ReadTexture(once);
+  EXPECT_EQ(drawn.pixel(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(drawn.pixel(1, 1), 0xFF00FF00u);
+  gfx::ClearTexture(once, 0xFF0000FF);
+  EXPECT_EQ(gfx::ReadTexture(once).pixel(1, 0), 0xFFFF0000u);
   EXPECT_FALSE(gfx::CreateTextureFromPixels(2, 2, nullptr, 8));
   EXPECT_FALSE(gfx::CreateTextureFromPixels(2, 2, rows, 4));  // pitch shorter than a row
 
@@ -521,6 +532,103 @@ TEST_F(GfxTest, OneUploadTexturesAndOpaqueDrawsMatchBlendedDraws) {
   EXPECT_EQ(frame.pixel(3, 1), qRgb(0, 0, 0));
   EXPECT_TRUE(Near(frame.pixel(9, 1), qRgb(150, 100, 75), 2));  // half over grey 100
   EXPECT_TRUE(Near(frame.pixel(17, 1), qRgb(50, 50, 178), 2));
+}
+
+}  // namespace
+
+namespace {
+
+// Texels land on pixels unchanged where a draw puts each texel on one whole pixel (mirrored or not),
+// and are filtered between neighbours where it does not.
+struct SamplingCase {
+  const char* name;
+  gfx::Quad corners;
+  gfx::RectI source;
+  bool mirror;
+  int row;                     // frame row the draw covers
+  std::vector<QRgb> expected;  // frame pixels from x = 10 on
+};
+
+TEST_F(GfxTest, WholeTexelDrawsShowTheTexelsAndOthersFilterBetweenThem) {
+  const QRgb texels[4] = {qRgb(240, 0, 0), qRgb(0, 240, 0), qRgb(0, 0, 240), qRgb(240, 240, 240)};
+  const gfx::Texture t = MakeTexture(4, 1, [&](int x, int) { return texels[x]; });
+  const QRgb mixed01 = qRgb(120, 120, 0);  // half of texel 0 and half of texel 1
+  const SamplingCase cases[] = {
+      {"in place", gfx::RectQuad(10, 2, 4, 1), {0, 0, 4, 1}, false, 2, {texels[0], texels[1], texels[2], texels[3]}},
+      {"mirrored", gfx::RectQuad(10, 4, 4, 1), {0, 0, 4, 1}, true, 4, {texels[3], texels[2], texels[1], texels[0]}},
+      {"part", gfx::RectQuad(10, 6, 2, 1), {1, 0, 3, 1}, false, 6, {texels[1], texels[2]}},
+      {"half a pixel right", gfx::RectQuad(10.5f, 8, 4, 1), {0, 0, 4, 1}, false, 8, {kBackground, mixed01}},
+      {"doubled",
+       gfx::RectQuad(10, 10, 8, 1),
+       {0, 0, 4, 1},
+       false,
+       10,
+       {texels[0], qRgb(180, 60, 0), qRgb(60, 180, 0), qRgb(0, 180, 60)}},
+  };
+  for (const SamplingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage frame =
+        Frame([&] { canvas_->DrawTexturedRegion(t, c.corners, c.source, c.mirror, gfx::kWhite4, gfx::kBlendNormal); });
+    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+      const int x = 10 + static_cast<int>(i);
+      if (i == 0 && c.expected[0] == kBackground) continue;  // half covered: left to the rasteriser
+      EXPECT_TRUE(Near(frame.pixel(x, c.row), c.expected[i], 2)) << "x " << x;
+    }
+  }
+}
+
+// A picture whose edges are transparent is drawn over the part that holds its visible pixels only,
+// yet every pixel its filtering reaches comes out as when the whole picture is drawn. The reference
+// picture has one visible pixel in two opposite corners besides, so that all of it is drawn; only
+// the pixels sampling away from those corners are compared.
+struct VisiblePartCase {
+  const char* name;
+  float left, top, scale;
+  bool mirror;
+};
+
+TEST_F(GfxTest, PicturesWithTransparentEdgesDrawLikeWholePictures) {
+  constexpr int kSide = 16;
+  const auto dot = [](int x, int y) {
+    if (x >= 6 && x <= 8 && y >= 7 && y <= 8) return qRgba(250, 40 * (x - 5), 30 * y, x == 7 ? 255 : 160);
+    return qRgba(0, 0, 0, 0);
+  };
+  const gfx::Texture picture = MakeTexture(kSide, kSide, dot);
+  const gfx::Texture whole = MakeTexture(kSide, kSide, [&](int x, int y) {
+    if ((x == 0 && y == 0) || (x == kSide - 1 && y == kSide - 1)) return qRgb(255, 255, 255);
+    return dot(x, y);
+  });
+  const VisiblePartCase cases[] = {
+      {"in place", 20, 20, 1, false},        {"between pixels", 20.5f, 19.25f, 1, false},
+      {"enlarged", 3.3f, 2.6f, 3.6f, false}, {"reduced", 21.5f, 22, 0.7f, false},
+      {"mirrored", 4.5f, 1, 3.25f, true},
+  };
+  for (const VisiblePartCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const float side = kSide * c.scale;
+    const auto draw = [&](gfx::Texture t) {
+      return Frame([&] {
+        canvas_->DrawTexturedQuad(t, gfx::RectQuad(c.left, c.top, side, side), gfx::Canvas::WholeTexture(c.mirror),
+                                  gfx::kWhite4, gfx::kBlendNormal);
+      });
+    };
+    const QImage shown = draw(picture);
+    const QImage expected = draw(whole);
+    int compared = 0, differing = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+      for (int x = 0; x < shown.width(); ++x) {
+        // Texel coordinates of the pixel's centre; the corner texels reach 1.5 texels from the corners.
+        double u = (x + 0.5 - c.left) / c.scale, v = (y + 0.5 - c.top) / c.scale;
+        if (c.mirror) u = kSide - u;
+        if (u < 2 || v < 2 || u > kSide - 2 || v > kSide - 2) continue;
+        ++compared;
+        differing += shown.pixel(x, y) != expected.pixel(x, y);
+      }
+    }
+    EXPECT_GT(compared, 50);
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(shown, draw(gfx::Texture{})) << "the case draws nothing";
+  }
 }
 
 }  // namespace
