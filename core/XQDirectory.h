@@ -11,8 +11,11 @@ class TXQIMGFile;
 
 class TXQEntry {
 public:
-  TXQEntry(std::string Name, std::int32_t Size, std::int32_t Checksum, std::uint64_t Offset, TXQDirectory* Parent)
+  TXQEntry(std::string&& Name, std::int32_t Size, std::int32_t Checksum, std::uint64_t Offset, TXQDirectory* Parent)
       : FName(std::move(Name)), FSize(Size), FChecksum(Checksum), FOffset(Offset), FParent(Parent) {}
+  TXQEntry(const std::string& Name, std::int32_t Size, std::int32_t Checksum, std::uint64_t Offset,
+           TXQDirectory* Parent)
+      : TXQEntry(std::string(Name), Size, Checksum, Offset, Parent) {}
   virtual ~TXQEntry() = default;
   TXQEntry(const TXQEntry&) = delete;
   TXQEntry& operator=(const TXQEntry&) = delete;

@@ -132,7 +132,7 @@ namespace {
 constexpr std::size_t IndexedChildCount = 12;
 }  // namespace
 
-TXQIMGEntry::TXQIMGEntry(std::string Name, TXQIMGEntry* ParentNode, TXQDirectory* Directory)
+TXQIMGEntry::TXQIMGEntry(std::string&& Name, TXQIMGEntry* ParentNode, TXQDirectory* Directory)
     : TXQEntry(std::move(Name), 0, 0, 0, ParentNode ? nullptr : Directory), FParentNode(ParentNode) {}
 
 TXQIMGEntry::~TXQIMGEntry() = default;
@@ -416,7 +416,7 @@ private:
 
 class TXQIMGArena {
 public:
-  TXQIMGEntry* NewNode(std::string Name, TXQIMGEntry* ParentNode, TXQDirectory* Directory = nullptr) {
+  TXQIMGEntry* NewNode(std::string&& Name, TXQIMGEntry* ParentNode, TXQDirectory* Directory = nullptr) {
     return FNodes.New(std::move(Name), ParentNode, Directory);
   }
 
@@ -595,11 +595,7 @@ private:
 
   void ReadProperty(TXQIMGEntry& Parent, int Depth) {
     const std::uint8_t nameForm = R.ReadByte();
-    std::string name;
-    if (nameForm == 0)
-      name = R.ReadDecodedString();
-    else if (nameForm == 1)
-      name = ReadOutOfLine();
+    std::string name = nameForm == 0 ? R.ReadDecodedString() : nameForm == 1 ? ReadOutOfLine() : std::string();
     TXQIMGEntry& e = *FArena.NewNode(std::move(name), &Parent);
     const std::uint8_t tag = R.ReadByte();
     switch (tag) {
@@ -712,7 +708,7 @@ private:
 TXQIMGFile::TXQIMGFile(TXQReader& Reader, TXQFile& FileEntry)
     : FXQ(&Reader), FFileEntry(&FileEntry), FArena(std::make_unique<TXQIMGArena>()) {
   Reader.Seek(static_cast<std::int64_t>(FileEntry.Offset()));
-  TXQIMGEntry* root = FArena->NewNode(FileEntry.Name(), nullptr, FileEntry.Parent());
+  TXQIMGEntry* root = FArena->NewNode(std::string(FileEntry.Name()), nullptr, FileEntry.Parent());
   root->FType = tdtExtended;
   TXQIMGParser(Reader, FileEntry, *FArena).ReadExtended(*root, 0, 0);
   FRoot = root;

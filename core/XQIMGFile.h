@@ -80,7 +80,9 @@ public:
   // A node named Name below ParentNode. The root node of an .img has no parent node; its parent is
   // the directory that holds the .img file. The nodes of a parsed file are made by the file and live
   // as long as it does; a node made on its own has no children.
-  TXQIMGEntry(std::string Name, TXQIMGEntry* ParentNode, TXQDirectory* Directory = nullptr);
+  TXQIMGEntry(std::string&& Name, TXQIMGEntry* ParentNode, TXQDirectory* Directory = nullptr);
+  TXQIMGEntry(const std::string& Name, TXQIMGEntry* ParentNode, TXQDirectory* Directory = nullptr)
+      : TXQIMGEntry(std::string(Name), ParentNode, Directory) {}
   ~TXQIMGEntry() override;
 
   TTolloDataType DataType() const { return FType; }
