@@ -377,7 +377,7 @@ void TMainForm::BuildControls() {
   FRenderForm->OnRedraw = [this] {
     // The scene once more as the last frame showed it: the banner keeps its place.
     const float banner = FFrameLoop->BannerX();
-    Present([this] { FFrameLoop->RenderScene(); });
+    GuardFrame([this] { Present([this] { FFrameLoop->RenderScene(); }); });
     FFrameLoop->SetBannerX(banner);
   };
   FRenderForm->Events.OnMouseDown = [this](TMouseButton, TShiftState, int, int) {
@@ -940,8 +940,12 @@ std::vector<std::uint32_t> TMainForm::CheckerPixels() {
 }
 
 void TMainForm::RunFrame() {
+  GuardFrame([this] { FFrameLoop->Frame(); });
+}
+
+void TMainForm::GuardFrame(const std::function<void()>& Work) {
   try {
-    FFrameLoop->Frame();
+    Work();
   } catch (const std::exception& e) {
     ReportFrameError(e.what());
   } catch (...) {

@@ -201,6 +201,8 @@ private:
   bool HandleMainKeyDown(QKeyEvent* Event);
   void ClearActiveControl();
   void ReportFrameError(const std::string& Text);
+  // Runs Work, reporting what it throws as a frame error.
+  void GuardFrame(const std::function<void()>& Work);
   // Loads CurrentMapID and places the avatar, its companions and the camera at the spawn point;
   // enables the frame timer and, at the first load, the tool strip. A failing load is reported
   // (naming the chosen list row's link when FromMapList) and leaves the frame timer as it was.

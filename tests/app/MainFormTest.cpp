@@ -186,6 +186,13 @@ TEST_F(MainFormTest, OpeningAFolderFillsTheListAndLoadMapRunsFrames) {
   for (int i = 0; i < 10; ++i) form.RunFrame();
   EXPECT_EQ(frames, 10);
   EXPECT_EQ(messages.errors, (std::vector<std::string>{"broken sprite"}));
+  // Grabbing draws the scene again: the failing draw is reported the same way, and what was drawn
+  // before it (the sky) is grabbed.
+  const QImage grabbed = form.GrabRenderFrame();
+  EXPECT_EQ(frames, 11);
+  EXPECT_EQ(messages.errors.size(), 1u);
+  ASSERT_FALSE(grabbed.isNull());
+  EXPECT_EQ(grabbed.pixelColor(grabbed.width() / 2, grabbed.height() / 2).blue(), 255);
 }
 
 TEST_F(MainFormTest, MissingArchiveAndUnwritableListDoNotBreakTheShell) {
