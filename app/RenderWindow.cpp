@@ -99,14 +99,13 @@ void TRenderForm::ShowFrame() {
   // A surface that is not on the screen (a minimized window) takes no frames.
   if (!FContext || QOpenGLContext::currentContext() != FContext.get() || !FSurface->isExposed()) return;
   FHasDrawn = true;
-  FDrawnSize = PixelSize();
   if (FGrabbing) FGrabbed = ReadBackBuffer();
   FContext->swapBuffers(FSurface);
 }
 
 QImage TRenderForm::ReadBackBuffer() {
   QOpenGLExtraFunctions* gl = FContext->extraFunctions();
-  QImage image(FDrawnSize, QImage::Format_RGB32);
+  QImage image(PixelSize(), QImage::Format_RGB32);
   gl->glBindFramebuffer(GL_FRAMEBUFFER, FContext->defaultFramebufferObject());
   gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
   gl->glReadPixels(0, 0, image.width(), image.height(), GL_BGRA, GL_UNSIGNED_BYTE, image.bits());
@@ -134,7 +133,7 @@ void TRenderForm::ShowOnSurface() {
 
 QImage TRenderForm::GrabFrame() {
   if (!MakeCurrent()) return {};
-  if (FHasDrawn && FDrawnSize == PixelSize() && OnRedraw) {
+  if (FHasDrawn && OnRedraw) {
     // What a swapped frame showed is gone from the back buffer: the scene is drawn again and read
     // before it is swapped.
     FGrabbing = true;

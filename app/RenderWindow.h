@@ -86,7 +86,6 @@ private:
   QWidget* FContainer = nullptr;  // a child of this widget
   std::unique_ptr<QOpenGLContext> FContext;
   bool FContextFailed = false;
-  QSize FDrawnSize;  // device pixels of the last frame shown
   bool FGrabbing = false;
   QImage FGrabbed;
   std::unique_ptr<gfx::Device> FDevice;

@@ -5,6 +5,7 @@
 #include "core/XQIMGFile.h"
 #include "core/XqUtils.h"
 #include "gui/UI_Utils.h"
+#include "world/MobDrop.h"
 #include "world/TolloCharacter.h"
 
 std::array<TSlots, 5> InventoryGrids;
@@ -134,10 +135,10 @@ void TSlots::Move(int Rows) {
 }
 
 void TSlots::AddItem(const std::string& ID) {
-  const long long kind = IdNumber(ID) / 1000000;
+  const std::string folder = ItemCategoryDir(ID);
   std::string path;
-  if (kind == 2 || kind == 3 || kind == 4 || kind == 5 || kind == 9)
-    path = "Item.xq/" + ItemCategoryFolder(ID) + "/" + ID.substr(0, 4) + ".img/" + ID + "/info/icon";
+  if (!folder.empty())
+    path = "Item.xq/" + folder + "/" + ID.substr(0, 4) + ".img/" + ID + "/info/icon";
   else
     path = "Character.xq/" + GetEquipFolder(ID) + ID + ".img/info/icon";
   TXQIMGEntry* icon = CacheUISkin(path);
@@ -174,17 +175,6 @@ bool TSlots::Holds(const TAImage* Slot) const {
 }
 
 // --- window -----------------------------------------------------------------------------------
-
-std::string ItemCategoryFolder(const std::string& ID) {
-  switch (IdNumber(ID) / 1000000) {
-    case 2: return "Consume";
-    case 3: return "Install";
-    case 4: return "Etc";
-    case 5: return "Cash";
-    case 9: return "Special";
-    default: return "";
-  }
-}
 
 int ItemScrollRows(int ThumbTop) {
   constexpr int track = kItemThumbMax - kItemThumbMin;

@@ -62,8 +62,6 @@ void CreateItemForm();
 void AddInventoryItem(const std::string& ID);
 // Switches the window to tab N (0 to 4); an item being carried goes back to its slot.
 void SelectInventoryTab(int N);
-// The Item archive folder of an id ("Consume", "Install", "Etc", "Cash", "Special"; "" for others).
-std::string ItemCategoryFolder(const std::string& ID);
 // The rows a grid is scrolled by for a thumb Top: 0 at the top of the track, the last rows in view
 // at the bottom.
 int ItemScrollRows(int ThumbTop);

@@ -36,13 +36,13 @@ struct TStatState {
 std::string HyperValueKey(int N) { return "HyperValue" + std::to_string(N); }
 std::string HyperButtonKey(int N) { return "HyperButton" + std::to_string(N); }
 
-struct TLabelSpec {
+struct TLabelRow {
   const char* Key;
   const char* Text;
   int X, Y, Kind;
 };
 
-constexpr TLabelSpec kMainLabels[] = {
+constexpr TLabelRow kMainLabels[] = {
     {"Stat/Name", "SuperGM", 75, 30, 0},
     {"Stat/Class", "SuperGM", 75, 48, 0},
     {"Stat/Guild", "Ravers", 75, 66, 0},
@@ -57,7 +57,7 @@ constexpr TLabelSpec kMainLabels[] = {
     {"Stat/Luk", "9123", 75, 261, 0},
 };
 
-constexpr TLabelSpec kDetailLabels[] = {
+constexpr TLabelRow kDetailLabels[] = {
     {"detailStat/Damage", "226845", 76, 42, 0},
     {"detail/DamageBonus", "69%", 76, 60, 1},
     {"detail/BossDamage", "54%", 170, 60, 0},
@@ -76,8 +76,8 @@ constexpr TLabelSpec kDetailLabels[] = {
     {"detail/HonorExp", "8371", 76, 287, 0},
 };
 
-void CreateLabels(const auto& Specs) {
-  for (const TLabelSpec& l : Specs) CreateUILabel(l.Key, l.Text, l.X, l.Y, l.Kind);
+void CreateLabels(const auto& Rows) {
+  for (const TLabelRow& l : Rows) CreateUILabel(l.Key, l.Text, l.X, l.Y, l.Kind);
 }
 
 // The whole decimal number a label shows; none for any other text.

@@ -119,16 +119,7 @@ TAndroidNameTag::~TAndroidNameTag() {
 
 void TAndroidNameTag::Create(const std::string& File) {
   if (!SpriteEngine) return;
-  const TXQIMGEntry* number = GetImgEntry("Etc.xq/Android/" + File + "/info/nameTag", false);
-  TXQIMGEntry* skin = GetImgEntry("UI.xq/NameTag.img/pet/" + (number ? number->AsString() : std::string("38")), false);
-  if (!skin) skin = GetImgEntry("UI.xq/NameTag.img/pet/38", false);
-  if (skin)
-    if (const TXQIMGEntry* inlink = skin->Get("c/_inlink")) {
-      std::string name = inlink->AsString();
-      for (const std::string cut : {"/c", "pet/"})
-        for (std::size_t at = name.find(cut); at != std::string::npos; at = name.find(cut)) name.erase(at, cut.size());
-      if (TXQIMGEntry* linked = GetImgEntry("UI.xq/NameTag.img/pet/" + name, false)) skin = linked;
-    }
+  TXQIMGEntry* skin = CompanionSkin(GetImgEntry("Etc.xq/Android/" + File + "/info/nameTag", false), "38");
   // Without either skin there is nothing to draw the tag with.
   if (!skin) return;
   auto* tag = NewSprite<TAndroidNameTag>(SpriteEngine.get());

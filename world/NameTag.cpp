@@ -267,6 +267,20 @@ bool TMedalTag::PlaceAt(const TSprite* Owner, float& AX, float& AY, std::int32_t
   return true;
 }
 
+TXQIMGEntry* TMedalTag::CompanionSkin(const TXQIMGEntry* Number, const char* DefaultNumber) {
+  TXQIMGEntry* skin =
+      GetImgEntry("UI.xq/NameTag.img/pet/" + (Number ? Number->AsString() : std::string(DefaultNumber)), false);
+  if (!skin) skin = GetImgEntry("UI.xq/NameTag.img/pet/38", false);
+  if (skin)
+    if (const TXQIMGEntry* inlink = skin->Get("c/_inlink")) {
+      std::string name = inlink->AsString();
+      for (const std::string cut : {"/c", "pet/"})
+        for (std::size_t at = name.find(cut); at != std::string::npos; at = name.find(cut)) name.erase(at, cut.size());
+      if (TXQIMGEntry* linked = GetImgEntry("UI.xq/NameTag.img/pet/" + name, false)) skin = linked;
+    }
+  return skin;
+}
+
 bool TMedalTag::OwnerPlace(float& AX, float& AY, std::int32_t& AZ) const { return PlaceAt(LocalPlayer, AX, AY, AZ); }
 
 TPoint TMedalTag::TagOffset() const { return {-150, -8}; }

@@ -91,6 +91,9 @@ protected:
   virtual bool OwnerPlace(float& AX, float& AY, std::int32_t& AZ) const;
   // Owner's position and Z into AX, AY, AZ; false for no owner.
   static bool PlaceAt(const TSprite* Owner, float& AX, float& AY, std::int32_t& AZ);
+  // The companion tag skin numbered Number ("UI.xq/NameTag.img/pet/<Number>", DefaultNumber when
+  // Number is missing, else "pet/38"), or the skin its "c/_inlink" names; none when neither exists.
+  static TXQIMGEntry* CompanionSkin(const TXQIMGEntry* Number, const char* DefaultNumber);
   // Makes a tag of class T with Skin as its skin and Name as its text, stored in Slot.
   template <class T>
   static T* MakeTag(TXQIMGEntry* Skin, const std::string& Name, TMedalTag*& Slot);

@@ -314,16 +314,7 @@ TPetNameTag::~TPetNameTag() {
 
 void TPetNameTag::Create(const std::string& ItemID) {
   if (!SpriteEngine) return;
-  const TXQIMGEntry* number = GetImgEntry("Item.xq/Pet/" + ItemID + ".img/info/nameTag", false);
-  TXQIMGEntry* skin = GetImgEntry("UI.xq/NameTag.img/pet/" + (number ? number->AsString() : std::string("3")), false);
-  if (!skin) skin = GetImgEntry("UI.xq/NameTag.img/pet/38", false);
-  if (skin)
-    if (const TXQIMGEntry* inlink = skin->Get("c/_inlink")) {
-      std::string name = inlink->AsString();
-      for (const std::string cut : {"/c", "pet/"})
-        for (std::size_t at = name.find(cut); at != std::string::npos; at = name.find(cut)) name.erase(at, cut.size());
-      if (TXQIMGEntry* linked = GetImgEntry("UI.xq/NameTag.img/pet/" + name, false)) skin = linked;
-    }
+  TXQIMGEntry* skin = CompanionSkin(GetImgEntry("Item.xq/Pet/" + ItemID + ".img/info/nameTag", false), "3");
   auto* tag = NewSprite<TPetNameTag>(SpriteEngine.get());
   tag->Tag = 1;
   tag->TruncMove = true;

@@ -153,8 +153,6 @@ public:
 
   const std::uint32_t* data() const { return Buffer().data(); }
   bool opaque() const { return opaque_; }
-  // The smallest rectangle outside which every pixel is transparent (empty when all are).
-  RectI visible() const { return visible_; }
   // Sets the record's drawn rectangle to the visible pixels, with the margin for filtering.
   void SetDrawn(TextureRecord& record) const {
     record.drawn = {};
@@ -170,7 +168,7 @@ private:
     return buffer;
   }
   bool opaque_ = false;
-  RectI visible_;
+  RectI visible_;  // the smallest rectangle outside which every pixel is transparent
 };
 
 // The largest texture side of the device's GL implementation, asked once per device.

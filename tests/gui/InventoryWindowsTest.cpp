@@ -12,6 +12,7 @@
 #include "platform/gfx/Texture.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/ScreenFixture.h"
+#include "world/MobDrop.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -107,8 +108,8 @@ TEST_F(InventoryTest, FirstBuildFillsTheGridsFromTheGameData) {
   EXPECT_EQ(UIImageDict.at(kItemThumbKey)->Height(), 26);
   EXPECT_EQ(UILabelDict.at("ItemQuil")->Text(), "991,332,550");
 
-  EXPECT_EQ(ItemCategoryFolder("09000001"), "Special");
-  EXPECT_EQ(ItemCategoryFolder("01302001"), "");
+  EXPECT_EQ(ItemCategoryDir("09000001"), "Special");
+  EXPECT_EQ(ItemCategoryDir("01302001"), "");
   // A missing icon adds nothing; a full grid takes no 97th item.
   AddInventoryItem("02999999");
   EXPECT_EQ(Slot(1, 3)->ImageEntry(), nullptr);

@@ -13,8 +13,6 @@ using xqwrite::ImgNode;
 
 namespace {
 
-const Storage kPlain{kArgb8888};
-const Storage kSmall{kArgb4444};
 const Storage kScrambled{kArgb8888, xqwrite::BlockForm::Scrambled};
 const Storage kSmallScrambled{kArgb4444, xqwrite::BlockForm::Scrambled};
 

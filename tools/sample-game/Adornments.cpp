@@ -21,9 +21,6 @@ using namespace sample_art::detail;
 
 namespace {
 
-const Storage kPlain{kArgb8888};
-const Storage kSmall{kArgb4444};
-
 constexpr double kPi = 3.14159265358979;
 
 // --- Icons -----------------------------------------------------------------------------------------

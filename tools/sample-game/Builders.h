@@ -39,6 +39,9 @@ struct Storage {
   std::int32_t format = kArgb8888;
   xqwrite::BlockForm form = xqwrite::BlockForm::Zlib;
 };
+// The two storages most pictures use: 32-bit and 16-bit colour, zlib-compressed.
+inline const Storage kPlain{kArgb8888};
+inline const Storage kSmall{kArgb4444};
 
 // A canvas node for Picture under Parent: origin, map/* anchors, the other vectors, z and delay.
 xqwrite::ImgNode& AddPicture(const Edition& edition, xqwrite::ImgNode& parent, const std::string& name,

@@ -18,8 +18,6 @@ using namespace sample_art::detail;
 
 namespace {
 
-const Storage kPlain{kArgb8888};
-
 constexpr const char* kPet = "5000990";  // "Moss Pup"
 constexpr const char* kPetWithoutPictures = "5000991";
 constexpr const char* kPetHat = "01802990";  // a leaf hat for the moss pup

@@ -15,8 +15,6 @@ using namespace sample_art::detail;
 
 namespace {
 
-const Storage kPlain{kArgb8888};
-
 constexpr const char* kAndroid = "01662990";  // "Brass Sentinel", definition 0990.img
 constexpr const char* kAndroidWithoutDefinition = "01662991";
 constexpr const char* kAndroidOtherGroup = "01672990";
