@@ -50,8 +50,12 @@ TShiftState HeldKeys() {
   return shift;
 }
 
-// Keys typed on the render window reach the edit box through the engine already.
-bool EngineHasTheKeys() { return dynamic_cast<TRenderForm*>(QApplication::focusWidget()) != nullptr; }
+// A key typed on the render window reaches the edit box through the engine already when the box
+// is the engine's key target; with another in-game control focused it reaches only that control.
+bool EngineHasTheKeys() {
+  return dynamic_cast<TRenderForm*>(QApplication::focusWidget()) != nullptr && UIEngine && UIEngine->Active() &&
+         UIEngine->KeyTarget() == ChatInput;
+}
 
 }  // namespace
 

@@ -1022,6 +1022,8 @@ QImage TMainForm::GrabRenderFrame() { return FRenderForm->GrabFrame(); }
 bool TMainForm::HandleMainKeyDown(QKeyEvent* Event) {
   if (FFullScreen && Event->key() == Qt::Key_Escape) LeaveFullScreen();
   if (Event->key() == Qt::Key_Alt) return true;
+  // What is typed into one of the window's text boxes (the map search) stays there.
+  if (input::IsTextEntry(QApplication::focusWidget())) return false;
   if (FHooks.ChatKeyDown && FHooks.ChatKeyDown(Event->key())) return true;
   if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) && FHooks.ChatEnter) {
     FHooks.ChatEnter();
@@ -1049,7 +1051,10 @@ bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
 }
 
 void TMainForm::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && !FFullScreen) {
+  // Only a press on the window's own surface drags it; one that a child let through (a label, a
+  // frame, the scene) does not.
+  const QWidget* under = childAt(event->position().toPoint());
+  if (event->button() == Qt::LeftButton && !FFullScreen && (!under || under == FCentral)) {
     FDragging = true;
     FPressPoint = event->position().toPoint();
   }

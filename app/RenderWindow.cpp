@@ -246,7 +246,9 @@ void TRenderForm::mousePressEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     Events.OnMouseDown(button, ShiftOf(event->modifiers(), event->buttons()), p.x(), p.y());
   }
-  QWidget::mousePressEvent(event);
+  // The scene takes its own presses: none of them goes on to the main window (whose drag would
+  // move the whole window).
+  event->accept();
 }
 
 void TRenderForm::mouseReleaseEvent(QMouseEvent* event) {
@@ -255,7 +257,7 @@ void TRenderForm::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     RaiseMouseUp(button, ShiftOf(event->modifiers(), event->buttons()), p.x(), p.y());
   }
-  QWidget::mouseReleaseEvent(event);
+  event->accept();
 }
 
 void TRenderForm::mouseMoveEvent(QMouseEvent* event) {
@@ -263,15 +265,19 @@ void TRenderForm::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     Events.OnMouseMove(ShiftOf(event->modifiers(), event->buttons()), p.x(), p.y());
   }
-  QWidget::mouseMoveEvent(event);
+  event->accept();
 }
 
 void TRenderForm::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The second press of a double click: one mouse-down, as for every press. The left button's comes
+  // with the double-click event first; the desktop's default handling (a second press) is not run.
   if (event->button() == Qt::LeftButton) {
     const QPoint p = event->position().toPoint();
     RaiseDoubleClick(ShiftOf(event->modifiers(), event->buttons()), p.x(), p.y());
+    event->accept();
+  } else {
+    mousePressEvent(event);
   }
-  QWidget::mouseDoubleClickEvent(event);
 }
 
 void TRenderForm::wheelEvent(QWheelEvent* event) {

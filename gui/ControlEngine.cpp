@@ -1,5 +1,7 @@
 #include "gui/ControlEngine.h"
 
+#include <utility>
+
 #include "core/Global.h"
 
 #include "gui/AButton.h"
@@ -27,6 +29,7 @@ TCustomEngine::~TCustomEngine() {
   FParent = nullptr;
   FActiveControl = nullptr;
   FPrevControl = nullptr;
+  FPressedControl = nullptr;
   FRoot.reset();
 }
 
@@ -37,6 +40,7 @@ void TCustomEngine::Render() {
 void TCustomEngine::Clear() {
   FActiveControl = nullptr;
   FPrevControl = nullptr;
+  FPressedControl = nullptr;
   while (FRoot->ControlCount() > 0) FRoot->FreeComponent(FRoot->Controls(FRoot->ControlCount() - 1));
 }
 
@@ -99,7 +103,9 @@ void TCustomEngine::ParentMouseDown(TMouseButton Button, TShiftState Shift, int 
   if (FOwner.OnMouseDown) FOwner.OnMouseDown(Button, Shift, p.X, p.Y);
   if (!FActive) return;
   TAControl* target = ControlUnderMouse(p.X, p.Y);
+  if (Button == TMouseButton::mbLeft) FPressedControl = nullptr;
   if (!PassesModalFilter(target) || !target) return;
+  if (Button == TMouseButton::mbLeft) FPressedControl = target;
   if (target->Enabled()) target->MouseDown(Button, Shift, p.X, p.Y);
   FPrevControl = target;
 }
@@ -108,7 +114,9 @@ void TCustomEngine::ParentMouseMove(TShiftState Shift, int X, int Y) {
   const TPointI p = ScaleToDisplay(X, Y);
   if (FOwner.OnMouseMove) FOwner.OnMouseMove(Shift, p.X, p.Y);
   if (!FActive) return;
-  TAControl* target = Shift == ssLeft ? FPrevControl : ControlUnderMouse(p.X, p.Y);
+  // With the left button alone held, the moves go to the control that took the press.
+  TAControl* captured = FPressedControl ? FPressedControl : FPrevControl;
+  TAControl* target = Shift == ssLeft ? captured : ControlUnderMouse(p.X, p.Y);
   if (!PassesModalFilter(target)) return;
   if (target != FPrevControl) {
     if (Reachable(FPrevControl)) {
@@ -127,25 +135,32 @@ void TCustomEngine::ParentMouseUp(TMouseButton Button, TShiftState Shift, int X,
   if (FOwner.OnMouseUp) FOwner.OnMouseUp(Button, Shift, p.X, p.Y);
   if (!FActive) return;
   TAControl* target = nullptr;
+  // The control the left press went to. Moves with Shift or a second button held, and a second
+  // button's press, hit-test and change PreviousControl; the release of the left button still goes
+  // to the pressed control, so that a drag it started ends.
+  TAControl* pressed = FPrevControl;
   if (Button == TMouseButton::mbLeft) {
-    target = FPrevControl;
-    if (dynamic_cast<TADropPanel*>(FPrevControl)) {
+    if (FPressedControl) pressed = std::exchange(FPressedControl, nullptr);
+    target = pressed;
+    if (dynamic_cast<TADropPanel*>(pressed)) {
       target = ControlUnderMouse(p.X, p.Y);
-      if (!dynamic_cast<TADropPanel*>(target)) target = FPrevControl;
+      if (!dynamic_cast<TADropPanel*>(target)) target = pressed;
     }
   } else {
     target = ControlUnderMouse(p.X, p.Y);
   }
   if (!target) return;
   if (target->Enabled() && target->Visible()) target->MouseUp(Button, Shift, p.X, p.Y);
-  if (target != FPrevControl)
-    if (auto* panel = dynamic_cast<TADropPanel*>(FPrevControl)) panel->SetDragItem(false);
+  if (target != pressed)
+    if (auto* panel = dynamic_cast<TADropPanel*>(pressed)) panel->SetDragItem(false);
   FPrevControl = target;
 }
 
 void TCustomEngine::ParentClick() {
   if (FOwner.OnClick) FOwner.OnClick();
-  if (FActive && Reachable(FPrevControl)) FPrevControl->Click();
+  // The click of a left press belongs to the control that was pressed.
+  TAControl* target = FPressedControl ? FPressedControl : FPrevControl;
+  if (FActive && Reachable(target)) target->Click();
 }
 
 void TCustomEngine::ParentDblClick() {

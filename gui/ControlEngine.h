@@ -34,6 +34,9 @@ public:
     if (Value != FActiveControl) FActiveControl = Value;
   }
   TAControl* PreviousControl() const { return FPrevControl; }
+  // The control that took the left-button press now held, or none: it gets the click and the
+  // release of that press, wherever the mouse went in between.
+  TAControl* PressedControl() const { return FPressedControl; }
   bool Active() const { return FActive; }
   void SetActive(bool Value) { FActive = Value; }
   bool Loading() const { return FLoading; }
@@ -54,6 +57,9 @@ public:
   // Mouse positions of the host's client area in logical display coordinates (a zero client size
   // leaves the coordinate as it is).
   TPointI ScaleToDisplay(int X, int Y) const;
+  // The receiver of keys: the focused control, or with none the top window (or the root); none
+  // when the focused control is disabled or not showing.
+  TWControl* KeyTarget() const;
 
 private:
   void HookParentEvents();
@@ -77,8 +83,6 @@ private:
   void ParentKeyPress(char32_t& Key);
   void ParentClick();
   void ParentDblClick();
-  // The receiver of keys: the focused control, or with none the top window (or the root).
-  TWControl* KeyTarget() const;
 
   gfx::Device* FDevice = nullptr;
   TGuiCanvas* FCanvas = nullptr;
@@ -86,6 +90,7 @@ private:
   TEngineHost* FParent = nullptr;
   TWControl* FActiveControl = nullptr;
   TAControl* FPrevControl = nullptr;
+  TAControl* FPressedControl = nullptr;
   std::unique_ptr<TWControl> FRoot;
   bool FActive = false;
   bool FLoading = false;

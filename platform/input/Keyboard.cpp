@@ -167,12 +167,18 @@ void KeyboardState::Reset() { *this = KeyboardState(); }
 
 KeyboardFilter::KeyboardFilter(KeyboardState& state, QObject* parent) : QObject(parent), state_(state) {}
 
+bool IsTextEntry(const QObject* object) {
+  return object && (object->inherits("QLineEdit") || object->inherits("QTextEdit") ||
+                    object->inherits("QPlainTextEdit") || object->inherits("QAbstractSpinBox"));
+}
+
 bool KeyboardFilter::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
       auto* keyEvent = static_cast<QKeyEvent*>(event);
       if (keyEvent->isAutoRepeat()) break;
+      if (event->type() == QEvent::KeyPress && IsTextEntry(watched)) break;
       const int code = ScanCodeOf(keyEvent->nativeScanCode(), keyEvent->key());
       if (event->type() == QEvent::KeyPress) {
         state_.KeyDown(code);

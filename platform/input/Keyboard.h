@@ -74,8 +74,13 @@ private:
   std::array<bool, kKeyCount> released_{};
 };
 
+// True for the desktop's text boxes (line and text edits, spin boxes): what is typed into one
+// belongs to it.
+bool IsTextEntry(const QObject* object);
+
 // Installed on the application: records every key press and release into the state (never
-// consuming the event) and releases all keys when the application loses the focus.
+// consuming the event) and releases all keys when the application loses the focus. A key that goes
+// down in a text box is not recorded (its release always is).
 class KeyboardFilter : public QObject {
 public:
   explicit KeyboardFilter(KeyboardState& state, QObject* parent = nullptr);
