@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include <QString>
+
 #include "core/Global.h"
 #include "core/Tools.h"
 #include "core/XQArchive.h"
@@ -215,11 +217,11 @@ std::vector<std::string> BuildMapList(const TGameArchives& Archives, const TFold
 }
 
 std::vector<std::string> FilterMapList(const std::vector<std::string>& Rows, const std::string& Search) {
-  const std::string text = Trim(Search);
-  if (text.empty()) return Rows;
+  const QString text = QString::fromStdString(Trim(Search));
+  if (text.isEmpty()) return Rows;
   std::vector<std::string> result;
   for (const std::string& row : Rows) {
-    if (row.find(text) != std::string::npos) result.push_back(row);
+    if (QString::fromStdString(row).contains(text, Qt::CaseInsensitive)) result.push_back(row);
   }
   return result;
 }

@@ -100,7 +100,7 @@ TMapNameDict BuildMapNames(TXQArchive& StringArchive);
 std::vector<std::string> BuildMapList(const TGameArchives& Archives, const TFolderSettings& Settings,
                                       const TMapNameDict& Names);
 
-// The rows that contain the trimmed search text (all rows for an empty text).
+// The rows that contain the trimmed search text, whatever the letter case (all rows for an empty text).
 std::vector<std::string> FilterMapList(const std::vector<std::string>& Rows, const std::string& Search);
 
 // The archive-relative path of a map's .img ("Map/Map1/100000000.img") and its archive.

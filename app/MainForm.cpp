@@ -644,6 +644,8 @@ void TMainForm::ApplyDisplaySize(const std::string& Text) {
   if (FHooks.DisplaySizeChanged) FHooks.DisplaySizeChanged(*size, DisplayOffsetYFor(size->Height));
   CentreOnScreen();
   FRenderMode = 0;
+  // The in-game windows follow the composed size also when the render window kept its size.
+  OnRenderResized();
   ClearActiveControl();
 }
 
@@ -661,17 +663,25 @@ void TMainForm::ApplyScalePreset(int Tag) {
   if (FHooks.DisplaySizeChanged) FHooks.DisplaySizeChanged(preset.Game, DisplayOffsetYFor(preset.Game.Height));
   CentreOnScreen();
   FRenderMode = 1;
+  // The window size of a preset may be the one the render window has already: the in-game windows
+  // are laid out for the new game size all the same.
+  OnRenderResized();
 }
 
 void TMainForm::EnterFullScreen() {
-  if (QGuiApplication::screens().isEmpty() || FMonitorSize.Width <= 0) return;
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (QGuiApplication::screens().isEmpty() || !screen || FMonitorSize.Width <= 0) return;
   FFullScreen = true;
   setMinimumSize(0, 0);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  // A window manager takes the window to full screen by its state; where none runs, the state alone
+  // changes nothing, so the window also covers the monitor by its own geometry.
   showFullScreen();
+  setGeometry(QRect(screen->geometry().topLeft(), QSize(FMonitorSize.Width, FMonitorSize.Height)));
   FRenderForm->setGeometry(0, 0, FMonitorSize.Width, FMonitorSize.Height);
   FRenderForm->raise();
   FRenderMode = 2;
+  activateWindow();
   ClearActiveControl();
 }
 
@@ -682,6 +692,7 @@ void TMainForm::LeaveFullScreen() {
   LayoutFor({DisplaySize.X, DisplaySize.Y});
   CentreOnScreen();
   FRenderMode = 0;
+  OnRenderResized();
 }
 
 void TMainForm::SetEditionEnabled(bool Enabled) { FComboKey->setEnabled(Enabled); }

@@ -84,7 +84,8 @@ void FillPickerList(TPickerGrid& Grid, QPoint LoadingAt, bool LockUpdates, int S
 // "name" in column 2, sorted by id.
 void FillIdNameList(TPickerGrid& Grid, const std::string& NamesImg);
 
-// Search: the list narrows to the rows that contain the trimmed text in any column.
+// Search: the list narrows to the rows that contain the trimmed text in any column, whatever the
+// letter case.
 void NarrowPickerList(TPickerGrid& Grid, const QString& Text);
 
 // Round to the nearest integer, halves to the even neighbour.

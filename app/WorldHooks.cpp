@@ -80,10 +80,12 @@ void ConnectWorld(TShellHooks& Shell, TSceneHooks& Scene) {
     }
   };
 
-  Scene.ServePendingLoad = [] {
+  // A portal's load goes through the shell's load, as LOAD MAP does, so that everything that plugs
+  // into a load (the in-game windows' redraw for the new map) follows it too.
+  Scene.ServePendingLoad = [&Shell] {
     if (!ReloadMap) return;
     try {
-      LoadMap(CurrentMapID);
+      if (Shell.LoadMap) Shell.LoadMap(CurrentMapID);
     } catch (...) {
       // A map that cannot be loaded is reported once, not at every following step.
       ReloadMap = false;

@@ -137,6 +137,7 @@ void TChatBalloon::SetStyle(std::int32_t AStyle, const std::string& ADirectory) 
   FStyle = AStyle;
   FDirectory = ADirectory;
   FReady = false;
+  FHasStyleColor = false;
   const std::string path =
       "UI.xq/ChatBalloon.img/" + (ADirectory.empty() ? std::string() : ADirectory + "/") + std::to_string(AStyle);
   TXQIMGEntry* style = GetImgEntry(path, false);
@@ -147,7 +148,9 @@ void TChatBalloon::SetStyle(std::int32_t AStyle, const std::string& ADirectory) 
   TargetTexture = gfx::CreateTexture(TargetWidth, TargetHeight, gfx::TextureKind::RenderTarget);
 
   FontColor = 0xFFFFFF;
-  if (const TXQIMGEntry* clr = style->Get("clr")) FontColor = static_cast<std::uint32_t>(clr->AsInt64()) + 0x1000000u;
+  const TXQIMGEntry* clr = style->Get("clr");
+  FHasStyleColor = clr != nullptr;
+  if (clr) FontColor = static_cast<std::uint32_t>(clr->AsInt64()) + 0x1000000u;
   R = static_cast<std::uint8_t>(FontColor >> 16);
   G = static_cast<std::uint8_t>(FontColor >> 8);
   B = static_cast<std::uint8_t>(FontColor);
@@ -268,6 +271,7 @@ void TChatBalloon::DoDraw() {
 TChatRingBalloon::TChatRingBalloon(TSprite* AParent) : TChatBalloon(AParent) {}
 
 std::uint32_t TChatRingBalloon::TextColor() const {
+  if (!HasStyleColor()) return TChatBalloon::TextColor();
   return 0xFF000000u + static_cast<std::uint32_t>(B) * 65536u + static_cast<std::uint32_t>(G) * 256u + R;
 }
 

@@ -42,6 +42,8 @@ public:
   const std::string& Directory() const { return FDirectory; }
   // The style could be laid out; a balloon that is not ready never renders or draws.
   bool Ready() const { return FReady; }
+  // The style names its text colour ("clr"); FontColor is white otherwise.
+  bool HasStyleColor() const { return FHasStyleColor; }
 
   const std::string& Msg() const { return FMsg; }
   void SetMsg(const std::string& Value) { FMsg = Value; }
@@ -88,6 +90,7 @@ private:
   std::string FDirectory;
   std::string FMsg;
   bool FReady = false;
+  bool FHasStyleColor = false;
   bool FHasOwner = false;
   std::weak_ptr<const bool> FOwner;
 };
@@ -123,7 +126,9 @@ public:
   static void Remove();
 
 protected:
-  // The style's colour with red and blue exchanged, as the text renderer takes it.
+  // The style's colour with red and blue exchanged, as the text renderer takes it. A style without a
+  // colour of its own (a plain white balloon) writes in the NPC balloons' colour: its white default
+  // would vanish on the balloon's white.
   std::uint32_t TextColor() const override;
 };
 

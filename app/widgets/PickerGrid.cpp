@@ -175,7 +175,7 @@ void TPickerGridModel::Refilter() {
     bool shown = row < FFixedRows || FNarrowText.isEmpty();
     for (const TCell& cell : FRows[static_cast<std::size_t>(row)].Cells) {
       if (shown) break;
-      shown = cell.Text.contains(FNarrowText, Qt::CaseSensitive);
+      shown = cell.Text.contains(FNarrowText, Qt::CaseInsensitive);
     }
     if (shown) FShown.push_back(row);
   }

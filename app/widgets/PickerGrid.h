@@ -60,7 +60,7 @@ public:
   // Sorts the rows below the fixed ones by the text of Column, in plain character order (stable).
   void SortByText(int Column);
   // Shows only the rows that contain Text in the text of any column (the fixed rows stay); an empty
-  // Text shows every row. Letter case counts.
+  // Text shows every row. Letter case does not count.
   void NarrowDown(const QString& Text);
   const QString& NarrowText() const { return FNarrowText; }
 

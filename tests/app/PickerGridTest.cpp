@@ -52,7 +52,7 @@ TEST(PickerGridModelTest, SortsByPlainTextAndNarrowsToRowsContainingTheText) {
   const std::vector<Case> cases = {
       {"Snail", {"0100100", "0100190", "100100"}},  // a part of a name
       {"0310", {"0310190"}},                        // a part of an id
-      {"snail", {}},                                // letter case counts
+      {"sNAIL", {"0100100", "0100190", "100100"}},  // letter case does not count
       {"", {"0100100", "0100190", "0310190", "100100"}},
   };
   for (const Case& c : cases) {
