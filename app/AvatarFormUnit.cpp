@@ -23,6 +23,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/GameArchives.h"
+#include "app/PickerForm.h"
 #include "app/PreviewPanel.h"
 #include "app/SaveMapFormUnit.h"
 #include "app/SavedCharacters.h"
@@ -656,20 +658,11 @@ void TAvatarForm::SpeedButton9Click(int Tag) {
 void TAvatarForm::LoadCategory(const TCategory& Category) {
   // "Loading..." while the category is read (the program does not answer meanwhile).
   QListWidget* view = FImageGrids[static_cast<std::size_t>(Category.Tag - 1)];
-  auto* loading = new QLabel(QStringLiteral("Loading..."), view);
-  QFont font = loading->font();
-  font.setPointSize(24);
-  loading->setFont(font);
-  loading->move(100, 100);
-  loading->adjustSize();
-  loading->show();
-  loading->repaint();
+  const TLoadingNote loading(view, QPoint(100, 100), 24);
 
   std::vector<TThumbnail> list;
   FArchive.reset();
-  const std::filesystem::path file = std::filesystem::path(GameFolder) / "Character.xq";
-  if (!GameFolder.empty() && std::filesystem::exists(file))
-    FArchive = std::make_unique<TXQArchive>(file.string(), false, "Character.xq");
+  FArchive = OpenArchiveCopy(GameFolder, "Character");
   TXQDirectory* dir = nullptr;
   if (FArchive) {
     dir = &FArchive->Root();
@@ -707,7 +700,6 @@ void TAvatarForm::LoadCategory(const TCategory& Category) {
     }
   }
   FIconList[Category.Key] = std::move(list);
-  delete loading;
 }
 
 void TAvatarForm::CategoryImageSelect(int, const std::string& ID) {
@@ -810,7 +802,8 @@ void TAvatarForm::ColorGridClickCell(int Row, int Col) {
   const std::string id = FRows[static_cast<std::size_t>(Row - 1)].ID;
   const auto effect = DyeRowEffect(static_cast<unsigned>(Col));
   if (id.size() > 2 && effect) {
-    TXQIMGFile* file = GetImgFileByPath("Character.xq/" + GetEquipFolder(id) + id + ".img");
+    // The .img is named with its trailing "/": the path walks into it.
+    TXQIMGFile* file = GetImgFileByPath("Character.xq/" + GetEquipFolder(id) + id + ".img/");
     if (file && file->Root()) DumpData(file->Root(), ImageEntries, ImageTextures, effect->Effect, effect->Value);
   }
   FocusBack();

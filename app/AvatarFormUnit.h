@@ -127,6 +127,8 @@ public:
   QPushButton* CategoryButton(int Tag) const;
   QListWidget* ImageGrid(int Tag) const;
   QListWidget* AvatarView() const { return FAvatarView; }
+  // The form's own copy of the Character archive, opened by the last first load of a category.
+  const TXQArchive* CategoryArchive() const { return FArchive.get(); }
   QTableWidget* Inventory() const { return FInventory; }
   QTableWidget* ColorGrid() const { return FColorGrid; }
   TPickerGrid* SearchGrid() const { return FSearchGrid; }

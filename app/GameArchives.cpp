@@ -142,6 +142,13 @@ fs::path FindFileNoCase(const fs::path& Folder, const std::string& Name) {
   return found;
 }
 
+std::unique_ptr<TXQArchive> OpenArchiveCopy(const fs::path& Folder, const std::string& Name) {
+  const std::string fileName = Name + ".xq";
+  const fs::path path = Folder.empty() ? fs::path() : FindFileNoCase(Folder, fileName);
+  if (path.empty()) return nullptr;
+  return std::make_unique<TXQArchive>(path.string(), false, fileName);
+}
+
 bool IsGameFolder(const fs::path& Folder) { return !FindFileNoCase(Folder, "String.xq").empty(); }
 
 TFolderSettings OpenGameArchives(const fs::path& Folder, TGameArchives& Archives) {

@@ -80,6 +80,12 @@ using TMapNameDict = std::remove_cvref_t<decltype(MapNames)>;
 // found all the same, so that opening it reports what it is.
 std::filesystem::path FindFileNoCase(const std::filesystem::path& Folder, const std::string& Name);
 
+// A private copy of the archive Name ("Character") of Folder, opened as OpenGameArchives opens it:
+// found in any letter case and known by its canonical name ("Character.xq"), so that node paths
+// and links of its trees route as those of the shared archive do. None when the folder has no such
+// file.
+std::unique_ptr<TXQArchive> OpenArchiveCopy(const std::filesystem::path& Folder, const std::string& Name);
+
 // The folder holds a "String.xq" (any letter case).
 bool IsGameFolder(const std::filesystem::path& Folder);
 

@@ -81,9 +81,9 @@ QListView* TConsumeForm::CreateImageGrid(QWidget* Parent, QStandardItemModel*& M
 
 void TConsumeForm::DumpIcons(QListView& View, QStandardItemModel& Model, const std::string& Directory,
                              std::unique_ptr<TXQArchive>& Archive, TIconList& Icons) {
-  const std::filesystem::path file = FindFileNoCase(GameFolder, "Item.xq");
-  if (GameFolder.empty() || file.empty()) return;
-  Archive = std::make_unique<TXQArchive>(file.string());
+  const TLoadingNote loading(&View, QPoint(100, 100), 24);
+  Archive = OpenArchiveCopy(GameFolder, "Item");
+  if (!Archive) return;
   const auto* dir = dynamic_cast<const TXQDirectory*>(Archive->Root().GetEntry(Directory));
   if (!dir) return;
   TIconList list;

@@ -38,6 +38,8 @@ public:
   QPushButton* Button1() const { return FButton1; }
   QTabWidget* PageControl1() const { return FPageControl1; }
   const TIconList& IconList() const { return FIconList; }
+  // The form's own copy of the Item archive; none before the first fill.
+  const TXQArchive* Archive() const { return FArchive.get(); }
 
   // The wall's selection (the thumbnail's info text is the id), a click on a Search row, "Drop".
   void ImageGridSelect(int Index);

@@ -721,8 +721,9 @@ std::vector<std::string> TMainForm::ShownMapRows() const {
 void TMainForm::ApplySearch() { FillMapList(FilterMapList(FMapRows, FSearchMapEdit->text().toStdString())); }
 
 bool TMainForm::OpenGameFolder(const std::string& Folder) {
-  // After the first map load only maps change: sprites and the map refer into the open archives.
-  if (FFirstLoadDone) return false;
+  // After the first map load attempt only maps change: sprites and the map refer into the open
+  // archives, also when that load failed half-way.
+  if (FFolderLocked) return false;
   // The old folder goes first: list, archives and decisions.
   FMapRows.clear();
   FillMapList({});
@@ -822,6 +823,15 @@ bool TMainForm::LoadAndPlace(bool FromMapList) {
   // the damage showed only after the old scene was cleared, what was built of the new one).
   const bool wasRunning = FFrameTimer->Enabled();
   FFrameTimer->SetEnabled(false);
+  if (!FFolderLocked) {
+    // A load that fails may leave the map and sprites pointing into the archives: none of them is
+    // freed by another folder from now on.
+    FFolderLocked = true;
+    FOpenKZFolder->setEnabled(false);
+    SetEditionEnabled(false);
+    // The dialog is modeless and may still be open: it opens no folder from now on.
+    FSelectFolderForm->SetLocked(true);
+  }
   if (FHooks.LoadMap) {
     std::optional<std::string> failure;
     try {
@@ -865,10 +875,6 @@ bool TMainForm::LoadAndPlace(bool FromMapList) {
           "Cash", "Etc", "Pet", "Mount", "Chair", "Familiar", "Morph", "Android"})
       ToolButton(QString::fromLatin1(caption))->setEnabled(true);
     for (const char* caption : {"Skill", "Damage Skin"}) ToolButton(QString::fromLatin1(caption))->setEnabled(true);
-    FOpenKZFolder->setEnabled(false);
-    SetEditionEnabled(false);
-    // The dialog is modeless and may still be open: it opens no folder from now on.
-    FSelectFolderForm->SetLocked(true);
   }
   return true;
 }

@@ -265,6 +265,8 @@ private:
   TSize FMonitorSize;
   bool FSetUpDone = false;
   bool FFirstLoadDone = false;
+  // Set by the first load attempt: from then on the folder and the edition stay as they are.
+  bool FFolderLocked = false;
   // The id of the row last chosen in the map list (CurrentMapID is its info/link target, if any).
   std::string FChosenMapID;
   std::string FChosenLinkTarget;

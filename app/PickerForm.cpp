@@ -119,6 +119,23 @@ bool TPickerForm::event(QEvent* Event) {
   return QWidget::event(Event);
 }
 
+TLoadingNote::TLoadingNote(QWidget* View, QPoint At, int PointSize)
+    : FLabel(new QLabel(QStringLiteral("Loading..."), View)) {
+  FLabel->setObjectName(QStringLiteral("LoadingNote"));
+  QFont font = FLabel->font();
+  font.setPointSize(PointSize);
+  FLabel->setFont(font);
+  FLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+  FLabel->move(At);
+  FLabel->adjustSize();
+  FLabel->show();
+  FLabel->raise();
+  // The fill that follows blocks the event loop: paint the text now.
+  if (View && View->isVisible()) FLabel->repaint();
+}
+
+TLoadingNote::~TLoadingNote() { delete FLabel; }
+
 void FillPickerList(TPickerGrid& Grid, QPoint LoadingAt, bool LockUpdates, int SortColumn,
                     const std::function<void(TPickerGridModel& Model)>& Walk) {
   Grid.ShowLoading(LoadingAt, 18);

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -71,6 +72,19 @@ private:
   bool FPreview = false;
   TKeySwallow FSwallow = TKeySwallow::Alt;
   IMessageBoxes* FMessages = nullptr;
+};
+
+// "Loading..." in font size PointSize at At on View while a view is filled: it shows (and is
+// painted) at once and goes with this object, whether the fill ends or throws.
+class TLoadingNote {
+public:
+  TLoadingNote(QWidget* View, QPoint At, int PointSize);
+  ~TLoadingNote();
+  TLoadingNote(const TLoadingNote&) = delete;
+  TLoadingNote& operator=(const TLoadingNote&) = delete;
+
+private:
+  QLabel* FLabel;
 };
 
 // The first fill of a list: "Loading..." at LoadingAt in size 18 on the grid, the rows that Walk

@@ -14,6 +14,7 @@
 #include "core/XQIMGFile.h"
 #include "core/XqUtils.h"
 #include "world/TamingMob.h"
+#include "world/TolloChair.h"
 #include "world/TolloCharacter.h"
 #include "world/TolloEffect.h"
 
@@ -88,7 +89,9 @@ void TTamingMobForm::TamingMobGridClickCell(int Row) {
   const TPickerGridModel& model = FTamingMobGrid->Model();
   if (Morphed || Row < 0 || Row >= model.AllRowCount()) return;
   FTamingMobID = model.Text(Row, 1).toStdString();
+  // A mount takes the avatar off its chair: chair, chair effect and chair mount go.
   TTamingMob::Delete();
+  TTolloChair::Delete();
   TItemEffect::Delete(TEffectType::Chair);
   ChairMount = false;
   TTamingMob::Create(FTamingMobID, ceNone, 0);
@@ -102,6 +105,7 @@ void TTamingMobForm::DyeGridClickCell(int Row) {
   const std::optional<TDyeEffect> effect = DyeRowEffect(static_cast<unsigned>(Row));
   if (!effect) return;
   TTamingMob::Delete();
+  TTolloChair::Delete();
   TItemEffect::Delete(TEffectType::Chair);
   ChairMount = false;
   IsRiding = true;
@@ -112,6 +116,7 @@ void TTamingMobForm::DyeGridClickCell(int Row) {
 void TTamingMobForm::Button1Click() {
   TTamingMob::Delete();
   TItemEffect::Delete(TEffectType::Chair);
+  TTolloChair::Delete();
   if (LocalPlayer) {
     LocalPlayer->ResetAction = true;
     LocalPlayer->NewAction = LocalPlayer->StandType;

@@ -90,6 +90,20 @@ void TXQArchive::ReadHeader() {
 //
 // then the entries of each subdirectory, in the order the subdirectories were listed.
 void TXQArchive::ParseDirectory(TXQDirectory& D, int Depth) {
+  try {
+    ParseDirectoryEntries(D, Depth);
+  } catch (BrackenmoorError& e) {
+    // The place names the archive and, below the root, the directory (the root's own texts already
+    // name the archive).
+    if (&D != FRoot.get())
+      e.SetPlace(FName, D.GetPath());
+    else if (e.Reason().find(FName) == std::string::npos)
+      e.SetPlace(FName, "");
+    throw;
+  }
+}
+
+void TXQArchive::ParseDirectoryEntries(TXQDirectory& D, int Depth) {
   if (Depth > MaxDirectoryDepth) throw BrackenmoorError("Directory tree of \"" + FName + "\" is nested too deeply");
   const std::int32_t n = FReader->ReadValue();
   if (n < 0)

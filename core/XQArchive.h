@@ -47,6 +47,7 @@ public:
 private:
   void ReadHeader();
   void ParseDirectory(TXQDirectory& D, int Depth);
+  void ParseDirectoryEntries(TXQDirectory& D, int Depth);
   void AssignOffsets(TXQDirectory& D, std::uint64_t& X);
 
   std::unique_ptr<TXQReader> FReader;

@@ -27,6 +27,11 @@ constexpr std::int32_t kPanelHeight = 250;
 constexpr std::int32_t kLineHeight = 16;
 constexpr std::int32_t kMaxTargetWidth = 4096;
 
+// A panel holds its lines with a margin below the last; short panels keep the usual height.
+std::int32_t PanelHeight(std::size_t LineCount) {
+  return std::max(kPanelHeight, kLineHeight * static_cast<std::int32_t>(LineCount) + 6);
+}
+
 std::string Lower(std::string Text) {
   for (char& c : Text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return Text;
@@ -132,9 +137,10 @@ void TMobInfo::TargetEvent() {
   if (!canvas) return;
   for (std::size_t i = 0; i < MobImageIDs.size(); ++i) {
     const float left = static_cast<float>(static_cast<std::int32_t>(i) * kPanelStride);
-    canvas->FillRect(gfx::RectF{left + kPanelLeft, 8, kPanelWidth, kPanelHeight}, 0xC8000000u);
-    if (!GameTextRenderer) continue;
     const std::vector<std::string> lines = MobInfoLines(MobImageIDs[i]);
+    canvas->FillRect(gfx::RectF{left + kPanelLeft, 8, kPanelWidth, static_cast<float>(PanelHeight(lines.size()))},
+                     0xC8000000u);
+    if (!GameTextRenderer) continue;
     for (std::size_t l = 0; l < lines.size(); ++l)
       GameTextRenderer->Draw(lines[l], left + 70, static_cast<float>(10 + kLineHeight * static_cast<std::int32_t>(l)),
                              gfx::SameColors(0xFFFFFFFFu), 1.0f);
@@ -166,7 +172,10 @@ void TMobInfo::Paint() {
   Create();
   const std::int32_t count = static_cast<std::int32_t>(MobImageIDs.size());
   const std::int32_t width = std::min(kMaxTargetWidth, (count - 1) * kPanelStride + kPanelLeft + kPanelWidth);
-  GameCanvas.RenderToTexture(MobInfoTexture, width, kPanelHeight + 8, [] { TargetEvent(); });
+  // As tall as the tallest panel, so that no line is cut off.
+  std::int32_t height = kPanelHeight;
+  for (const std::string& id : MobImageIDs) height = std::max(height, PanelHeight(MobInfoLines(id).size()));
+  GameCanvas.RenderToTexture(MobInfoTexture, width, height + 8, [] { TargetEvent(); });
 }
 
 TMobInfoPanel::TMobInfoPanel(TSprite* AParent) : TSprite(AParent) {}

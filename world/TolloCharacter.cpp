@@ -844,39 +844,44 @@ bool TAvatarParts::ApplyActionLogic() {
     State = Action;
   };
 
-  if ((left || right) && !IsRiding && !StartsWith(State, "walk") && onGround && !o.InLadder && !IsAttack() &&
-      SkillReady)
-    restart(o.WalkType);
-  if ((Released(kKeyLeft) || Released(kKeyRight)) && !o.InLadder && onGround && !IsAttack() && SkillReady) {
-    Frame = 0;
-    State = o.StandType;
-  }
-  if (!onGround && !IsAttack() && !IsRiding) {
-    Frame = 0;
-    State = "jump";
-  }
-  if (onGround && State == "jump" && !alt) State = o.StandType;
-  if (alt && (left || right) && !IsAttack() && !IsRiding) {
-    Frame = 0;
-    State = "jump";
-  }
-  if (onGround && !o.InLadder && !IsRiding) {
-    if (!IsAttack() && SkillReady && down && State != "proneStab") {
-      if (!ctrl) {
-        State = "prone";
-      } else {
-        SkillAttack = false;
-        restart("proneStab");
-        AnimEnd = false;
-      }
+  // While the action player's action runs, the part keeps it: keys, air and climbing do not choose
+  // another action until it has played once.
+  if (!ActionPlayer::Playing) PlayedAction = false;
+  if (!PlayedAction) {
+    if ((left || right) && !IsRiding && !StartsWith(State, "walk") && onGround && !o.InLadder && !IsAttack() &&
+        SkillReady)
+      restart(o.WalkType);
+    if ((Released(kKeyLeft) || Released(kKeyRight)) && !o.InLadder && onGround && !IsAttack() && SkillReady) {
+      Frame = 0;
+      State = o.StandType;
     }
-    if (Released(kKeyDown) && SkillReady) State = o.StandType;
+    if (!onGround && !IsAttack() && !IsRiding) {
+      Frame = 0;
+      State = "jump";
+    }
+    if (onGround && State == "jump" && !alt) State = o.StandType;
+    if (alt && (left || right) && !IsAttack() && !IsRiding) {
+      Frame = 0;
+      State = "jump";
+    }
+    if (onGround && !o.InLadder && !IsRiding) {
+      if (!IsAttack() && SkillReady && down && State != "proneStab") {
+        if (!ctrl) {
+          State = "prone";
+        } else {
+          SkillAttack = false;
+          restart("proneStab");
+          AnimEnd = false;
+        }
+      }
+      if (Released(kKeyDown) && SkillReady) State = o.StandType;
+    }
+    if (!o.InLadder && (State == "rope" || State == "ladder")) {
+      Frame = 0;
+      State = o.StandType;
+    }
+    if (o.InLadder) State = o.LadderType == rtLadder ? "ladder" : "rope";
   }
-  if (!o.InLadder && (State == "rope" || State == "ladder")) {
-    Frame = 0;
-    State = o.StandType;
-  }
-  if (o.InLadder) State = o.LadderType == rtLadder ? "ladder" : "rope";
 
   if (IsAttack() || State == "proneStab" || IsSkillAction())
     AnimRepeat = false;
@@ -885,6 +890,7 @@ bool TAvatarParts::ApplyActionLogic() {
 
   if (AnimEnd) {
     if (IsSkillAction() || IsAttack() || ActionPlayer::Playing) {
+      PlayedAction = false;
       Value = 1;
       Frame = 0;
       FTime = 0;
@@ -982,7 +988,10 @@ void TAvatarParts::ApplyFormOverrides() {
     AnimEnd = false;
     FTime = 0;
     Frame = 0;
-    if (!ActionPlayer::SelectedAction.empty()) State = ActionPlayer::SelectedAction;
+    if (!ActionPlayer::SelectedAction.empty()) {
+      State = ActionPlayer::SelectedAction;
+      PlayedAction = true;
+    }
     ++PlayApplyCount;
   }
   if (AvatarForm::ChangeExpressionListBox) {

@@ -150,6 +150,9 @@ public:
   TPoint MoveOffset{0, 0};
   bool Animate = true;
   std::int32_t Counter = 0;
+  // The action player's action runs on this part, from its restart to its end, in place of the
+  // part's own choice of action.
+  bool PlayedAction = false;
 
 private:
   // Steps 1 to 21 of the local part's action logic; false when the step ends early.

@@ -1,6 +1,8 @@
 #include "tests/app/AppTestSupport.h"
 
+#include <QAbstractItemView>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -14,6 +16,28 @@
 #include "tools/sample-game/SampleGame.h"
 
 QApplication& TestApp() { return *qApp; }
+
+bool ClickCell(QAbstractItemView& View, int Row, int Column) {
+  const QModelIndex index = View.model() ? View.model()->index(Row, Column) : QModelIndex();
+  if (!index.isValid() || !View.isVisible()) return false;
+  View.scrollTo(index);
+  const QRect cell = View.visualRect(index);
+  if (cell.isEmpty()) return false;
+  QWidget* viewport = View.viewport();
+  const QPointF at = cell.center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(viewport, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(viewport, &release);
+  return true;
+}
+
+bool ClickGridRow(TPickerGrid& Grid, const QString& ID, int Column) {
+  const int row = Grid.Model().ShownRowOf(RowOf(Grid, ID));
+  return row >= 0 && ClickCell(Grid, row, Column);
+}
 
 bool WaitExposed(QWidget& window) {
   QElapsedTimer timer;

@@ -22,6 +22,12 @@ QApplication& TestApp();
 QStringList Column(const TPickerGrid& Grid, int Col);
 // The row (among all rows) whose id column holds ID, or -1.
 int RowOf(const TPickerGrid& Grid, const QString& ID);
+// Clicks the cell of View at (shown) Row and Column with the left mouse button, as a user does:
+// the cell is scrolled into view and pressed and released over its centre. False when the cell is
+// not there or not visible.
+bool ClickCell(QAbstractItemView& View, int Row, int Column);
+// Clicks the cell of a picker grid whose row (among all rows) holds ID in column 1.
+bool ClickGridRow(TPickerGrid& Grid, const QString& ID, int Column = 1);
 // Runs the event loop until the window is shown on the screen (at most about 5 s).
 bool WaitExposed(QWidget& window);
 

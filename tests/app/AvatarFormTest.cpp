@@ -240,6 +240,38 @@ TEST_F(AvatarFormTest, DressingUndressingAndDyeingChangeTheRenderedAvatar) {
   EXPECT_EQ(InventoryIDs(), kDefaultOutfit);
 }
 
+TEST_F(AvatarFormTest, DyeCellsRecolourTheWornItemInTheSceneAndThePreview) {
+  // The Sun Hat is worn from its category view, clicked as a user does.
+  form->CategoryButton(4)->click();
+  QListWidget* caps = form->ImageGrid(4);
+  int hat = -1;
+  for (int i = 0; i < caps->count(); ++i)
+    if (caps->item(i)->data(Qt::UserRole).toString() == "01002001") hat = i;
+  ASSERT_GE(hat, 0);
+  ASSERT_TRUE(ClickCell(*caps, hat, 0));
+  ASSERT_TRUE(Worn("01002001"));
+  const std::vector<std::string> worn = InventoryIDs();
+
+  form->PageControl1()->setCurrentIndex(TAvatarForm::pgDye);
+  ASSERT_NO_FATAL_FAILURE(Hold("stand1.0"));
+  // Each dye cell: a hue for the tunic, the negative for the hat (dye grid row = inventory row + 1).
+  const struct {
+    const char* ID;
+    int Column;
+  } cases[] = {{"01040005", 8}, {"01002001", 18}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ID);
+    const QImage scene = Avatar();
+    const QImage preview = Target();
+    ASSERT_TRUE(ClickCell(*form->ColorGrid(), InventoryRow(c.ID) + 1, c.Column));
+    EXPECT_GT(DifferentPixels(Avatar(), scene), 100);
+    EXPECT_GT(DifferentPixels(Target(), preview), 100);
+  }
+  // Nothing but the colours changes.
+  EXPECT_EQ(InventoryIDs(), worn);
+  EXPECT_TRUE(messages.errors.empty()) << messages.errors.front();
+}
+
 TEST_F(AvatarFormTest, KindsThatExcludeEachOtherReplaceOneAnother) {
   struct Case {
     const char* Wear;

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QTabWidget>
+
+#include <functional>
 
 #include "app/ChairformUnit.h"
 #include "app/FamiliarFormUnit.h"
@@ -135,6 +138,59 @@ TEST_F(CompanionFormsTest, MountPickerSeatsDyesAndUnseatsTheAvatar) {
   EXPECT_TRUE(SpritesOf<TTamingMob>().empty());
   EXPECT_TRUE(LocalPlayer->ResetAction);
   EXPECT_EQ(LocalPlayer->NewAction, LocalPlayer->StandType);
+  EXPECT_TRUE(messages.errors.empty()) << messages.errors.front();
+}
+
+// Shows the page of Form's page control that holds Widget.
+void ShowPageOf(QWidget& Form, QWidget* Widget) {
+  auto* pages = Form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+  ASSERT_NE(pages, nullptr);
+  for (int i = 0; i < pages->count(); ++i)
+    if (pages->widget(i) == Widget || pages->widget(i)->isAncestorOf(Widget)) pages->setCurrentIndex(i);
+  ASSERT_TRUE(Widget->isVisible());
+}
+
+TEST_F(CompanionFormsTest, EveryMountPickerActionTakesTheAvatarOffItsChair) {
+  auto* chairs = Open<TChairForm>("Chair", "ChairForm");
+  ASSERT_NE(chairs, nullptr);
+  auto* mounts = Open<TTamingMobForm>("Mount", "TamingMobForm");
+  ASSERT_NE(mounts, nullptr);
+  ASSERT_TRUE(ClickGridRow(*mounts->TamingMobGrid(), "01902990"));
+  ASSERT_EQ(mounts->TamingMobID(), "01902990");
+  ASSERT_TRUE(ClickGridRow(*chairs->ChairGrid(), "03010991"));  // the cushion, with its chair mount
+  ASSERT_TRUE(IsSitting);
+
+  struct Case {
+    const char* Label;
+    std::function<void()> Act;
+    bool Rides;
+  };
+  const Case cases[] = {
+      {"choice", [&] { ASSERT_TRUE(ClickGridRow(*mounts->TamingMobGrid(), "01902991")); }, true},
+      {"dye",
+       [&] {
+         ASSERT_NO_FATAL_FAILURE(ShowPageOf(*mounts, mounts->DyeGrid()));
+         ASSERT_TRUE(ClickCell(*mounts->DyeGrid(), 3, 0));
+       },
+       true},
+      {"Remove", [&] { mounts->RemoveButton()->click(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Label);
+    ASSERT_TRUE(ClickGridRow(*chairs->ChairGrid(), "03010990"));
+    ASSERT_TRUE(IsSitting);
+    Frames(1);
+    ASSERT_FALSE(SpritesOf<TTolloChair>().empty());
+    c.Act();
+    Frames(1);
+    EXPECT_FALSE(IsSitting);
+    EXPECT_FALSE(ChairMount);
+    EXPECT_TRUE(SpritesOf<TTolloChair>().empty());
+    EXPECT_EQ(BodyRelMove.X, 0);
+    EXPECT_EQ(BodyRelMove.Y, 0);
+    EXPECT_EQ(IsRiding, c.Rides);
+    EXPECT_EQ(SpritesOf<TTamingMob>().empty(), !c.Rides);
+  }
   EXPECT_TRUE(messages.errors.empty()) << messages.errors.front();
 }
 

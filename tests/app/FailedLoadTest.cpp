@@ -1,16 +1,24 @@
-// The shell on the sample game when things go wrong: archives spelt in another letter case, LOAD MAP
-// of a map that is missing or damaged, a folder opened again under a running map, and Mute without
-// music.
+// The shell on the sample game when things go wrong: archives spelt in another letter case (also
+// for the forms' own archive copies), LOAD MAP of a map that is missing or damaged, a folder opened
+// again under a running map or after a failed first load, a form's fill that fails, and Mute
+// without music.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QListView>
+#include <QListWidget>
 #include <QPushButton>
+#include <QStandardItemModel>
 
+#include "app/AvatarFormUnit.h"
+#include "app/ItemPickerForms.h"
 #include "app/MainForm.h"
 #include "app/ScaleForms.h"
 #include "app/SelectFolderForm.h"
@@ -81,6 +89,32 @@ std::string Lower(std::string Text) {
   return Text;
 }
 
+// Watches for a "Loading..." label showing on View (or in it).
+class LoadingWatch : public QObject {
+public:
+  explicit LoadingWatch(QWidget* View) : FView(View) { QApplication::instance()->installEventFilter(this); }
+  ~LoadingWatch() override { QApplication::instance()->removeEventFilter(this); }
+  // A "Loading..." label has shown since the watch began.
+  bool Shown() const { return FShown; }
+  // A "Loading..." label shows now.
+  bool StillShown() const {
+    for (const QLabel* label : FView->findChildren<QLabel*>())
+      if (label->text() == "Loading..." && label->isVisible()) return true;
+    return false;
+  }
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::Show)
+      if (const auto* label = qobject_cast<QLabel*>(Watched);
+          label && label->text() == "Loading..." && FView->isAncestorOf(label))
+        FShown = true;
+    return false;
+  }
+
+private:
+  QWidget* FView;
+  bool FShown = false;
+};
+
 class FailedLoadTest : public ShellTest {
 protected:
   fs::path MapFile() const { return game.Path() / "Map.xq"; }
@@ -123,6 +157,102 @@ TEST_F(FailedLoadTest, ArchivesSpeltInLowerCaseAreKnownByTheirOwnNames) {
   }
   EXPECT_TRUE(MapImageEntries.contains("Map.xq/Obj/hollow.img/deco/tree/0/0"));
   EXPECT_NE(BgmPlayer, nullptr);
+}
+
+TEST_F(FailedLoadTest, FormsFindTheirOwnArchiveCopiesInAnyLetterCase) {
+  MakeSampleGame(game.Path().string());
+  for (const std::string& name : sample_game::ArchiveNames())
+    fs::rename(game.Path() / (name + ".xq"), game.Path() / Lower(name + ".xq"));
+  ASSERT_NO_FATAL_FAILURE(ShowMainForm());
+  ASSERT_TRUE(main->SelectFolderForm()->OpenFolder(game.Path().string()));
+  main->ChooseMap(sample_game::FieldMapId);
+  main->LoadMapButton()->click();
+  ASSERT_TRUE(messages.errors.empty()) << messages.errors.front();
+
+  // The builder's Coat category.
+  main->ToolButton(QStringLiteral("Avatar"))->click();
+  TAvatarForm* avatar = main->AvatarBuilder();
+  ASSERT_NE(avatar, nullptr);
+  avatar->CategoryButton(6)->click();
+  ASSERT_NE(avatar->CategoryArchive(), nullptr);
+  EXPECT_EQ(avatar->CategoryArchive()->Name(), "Character.xq");
+  QListWidget* coats = avatar->ImageGrid(6);
+  ASSERT_GT(coats->count(), 0);
+  EXPECT_EQ(coats->item(0)->data(Qt::UserRole).toString(), "01040005");
+
+  // The item walls; a wall choice shows the item from the shared archive.
+  main->ToolButton(QStringLiteral("Consume"))->click();
+  auto* consume = main->findChild<TConsumeForm*>(QStringLiteral("ConsumeForm"));
+  ASSERT_NE(consume, nullptr);
+  consume->FormActivate();
+  ASSERT_NE(consume->Archive(), nullptr);
+  EXPECT_EQ(consume->Archive()->Name(), "Item.xq");
+  ASSERT_GT(consume->ImageModel()->rowCount(), 0);
+  EXPECT_TRUE(messages.errors.empty()) << messages.errors.front();
+}
+
+TEST_F(FailedLoadTest, LoadingGoesWhenAFormsFillFails) {
+  ASSERT_NO_FATAL_FAILURE(LoadSampleMap(sample_game::FieldMapId));
+  // Damaged in place: the forms' own archive copies read the damage, the shared ones have not
+  // parsed these files.
+  ASSERT_NO_FATAL_FAILURE(OverwriteImg(game.Path() / "Character.xq", "Coat/01040010.img", ImgWithUnknownTag(82)));
+  ASSERT_NO_FATAL_FAILURE(OverwriteImg(game.Path() / "Item.xq", "Consume/0221.img", ImgWithUnknownTag(82)));
+
+  main->ToolButton(QStringLiteral("Avatar"))->click();
+  TAvatarForm* avatar = main->AvatarBuilder();
+  ASSERT_NE(avatar, nullptr);
+  struct Case {
+    const char* Label;
+    QWidget* View;
+    std::function<void()> Fill;
+  };
+  auto* consume = main->findChild<TConsumeForm*>(QStringLiteral("ConsumeForm"));
+  ASSERT_NE(consume, nullptr);
+  const Case cases[] = {
+      {"builder category", avatar->ImageGrid(6), [&] { avatar->CategoryButton(6)->click(); }},
+      {"consume wall", consume->ImageGrid(), [&] {
+         main->ToolButton(QStringLiteral("Consume"))->click();
+         consume->FormActivate();
+       }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Label);
+    messages.errors.clear();
+    LoadingWatch watch(c.View);
+    c.Fill();
+    ASSERT_EQ(messages.errors.size(), 1u);
+    EXPECT_NE(messages.errors[0].find("Unknown VARENUM: 82"), std::string::npos) << messages.errors[0];
+    EXPECT_TRUE(watch.Shown());
+    EXPECT_FALSE(watch.StillShown());
+  }
+}
+
+TEST_F(FailedLoadTest, AFailedFirstLoadLocksTheFolder) {
+  MakeSampleGame(game.Path().string());
+  // The hollow's object set is damaged: the load fails after the scene was begun.
+  ASSERT_NO_FATAL_FAILURE(OverwriteImg(MapFile(), "Obj/hollow.img", ImgWithUnknownTag(82)));
+  ASSERT_NO_FATAL_FAILURE(ShowMainForm());
+  TSelectFolderForm* dialog = main->SelectFolderForm();
+  ASSERT_TRUE(dialog->OpenFolder(game.Path().string()));
+  EXPECT_TRUE(main->OpenKZFolder()->isEnabled());
+  main->ChooseMap(sample_game::HollowMapId);
+  main->LoadMapButton()->click();
+  ASSERT_EQ(messages.errors.size(), 1u);
+
+  EXPECT_TRUE(dialog->Locked());
+  EXPECT_FALSE(main->OpenKZFolder()->isEnabled());
+  TXQArchive* map = MapArchive.get();
+  EXPECT_FALSE(dialog->OpenFolder(game.Path().string()));
+  EXPECT_FALSE(main->OpenGameFolder(game.Path().string()));
+  EXPECT_EQ(MapArchive.get(), map);
+
+  // Another map of the same folder still loads, and draws.
+  messages.errors.clear();
+  main->ChooseMap(sample_game::FieldMapId);
+  main->LoadMapButton()->click();
+  EXPECT_TRUE(messages.errors.empty()) << messages.errors.front();
+  EXPECT_EQ(main->LoadedMapID(), sample_game::FieldMapId);
+  main->FrameTimer().SetEnabled(false);
+  RunStepAndDraw();
 }
 
 TEST_F(FailedLoadTest, AMissingMapLeavesTheRunningSceneRunning) {

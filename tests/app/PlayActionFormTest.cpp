@@ -1,5 +1,6 @@
 // The "Actions" form: its list of body actions fills once, "Play" makes every part of the avatar run
-// the chosen action once (ending in "alert"), and closing the form lets actions repeat again.
+// the chosen action once (ending in "alert"), whatever action the avatar would choose itself
+// meanwhile, and closing the form lets actions repeat again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,11 +8,14 @@
 #include <stdexcept>
 #include <string>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 
 #include "app/MainForm.h"
 #include "app/PlayActionFormUnit.h"
+#include "app/RenderWindow.h"
 #include "app/SelectFolderForm.h"
 #include "tests/app/AppTestSupport.h"
 #include "tools/sample-game/SampleGame.h"
@@ -147,6 +151,52 @@ TEST_F(PlayActionFormTest, ChosenActionPlaysOnceOnEveryPartThenAlert) {
   ASSERT_TRUE(StepUntil("walk1", 3));
   EXPECT_EQ(BodyFrame(), 0);
   EXPECT_TRUE(messages.errors.empty()) << messages.errors.front();
+}
+
+TEST_F(PlayActionFormTest, EveryListedActionPlaysOnceInPlaceOfTheAvatarsOwnChoice) {
+  // Chosen with the mouse in the list and played with the button; the body's frames (delay 100).
+  struct Case {
+    const char* Action;
+    int Frames;
+  };
+  const Case cases[] = {{"prone", 1}, {"sit", 1}, {"ladder", 2}, {"rope", 2}, {"swingO1", 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Action);
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    const QList<QListWidgetItem*> found = form->ListBox1()->findItems(c.Action, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    ASSERT_TRUE(ClickCell(*form->ListBox1(), form->ListBox1()->row(found.front()), 0));
+    EXPECT_EQ(ActionPlayer::SelectedAction, c.Action);
+    form->Button1()->click();
+    ASSERT_TRUE(StepUntil(c.Action, 3));
+    // Every part shows every frame once, each for its delay, then "alert".
+    int steps = 0;
+    int highest = 0;
+    while (Body().State == c.Action && steps < 400) {
+      EXPECT_EQ(PartsState(), c.Action) << "step " << steps;
+      highest = std::max(highest, BodyFrame());
+      main->FrameLoop().Step();
+      ++steps;
+    }
+    EXPECT_EQ(highest, c.Frames - 1);
+    EXPECT_GE(steps, c.Frames * 100 / 17);
+    EXPECT_EQ(Body().State, "alert");
+    EXPECT_EQ(PartsState(), "alert");
+  }
+  EXPECT_TRUE(messages.errors.empty()) << messages.errors.front();
+}
+
+TEST_F(PlayActionFormTest, HoldingDownOnTheGroundShowsProne) {
+  ASSERT_NO_FATAL_FAILURE(Settle());
+  form->close();
+  TRenderForm& render = *main->RenderForm();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(&render, &press);
+  for (int i = 0; i < 30; ++i) main->FrameLoop().Step();
+  EXPECT_EQ(PartsState(), "prone");
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(&render, &release);
+  ASSERT_TRUE(StepUntil("stand1", 3));
 }
 
 TEST_F(PlayActionFormTest, ClosingTheFormLetsTheActionRepeatAsUsual) {

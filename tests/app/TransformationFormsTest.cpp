@@ -157,9 +157,9 @@ TEST_F(TransformationFormsTest, AndroidPickerDressesByDefinitionWithATagAndRemov
   ASSERT_NE(CurrentAndroid, nullptr);
   TAndroidPlayer* android = CurrentAndroid;
   // The basic items, the first option of every costume and the skin's head; not the coat's second
-  // option.
-  EXPECT_EQ(AndroidItems(), (std::set<std::string>{"00002000", "00012000", "00020000", "00030020", "01040005",
-                                                   "01062055", "01072054"}));
+  // option, and not the avatar's outfit.
+  EXPECT_EQ(AndroidItems(), (std::set<std::string>{"00002001", "00012001", "00020001", "00030030", "01040010",
+                                                   "01062055", "01072054", "01102001"}));
   ASSERT_NE(CurrentAndroidNameTag, nullptr);
   EXPECT_EQ(CurrentAndroidNameTag->MedalName, "Android");
   Frames(120);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/Error.h"
 #include "tests/support/ArchiveKeyScope.h"
 #include "tests/support/TempDir.h"
@@ -10,6 +12,7 @@
 using xqwrite::ArchiveWriter;
 using xqwrite::NamePlacement;
 using xqwrite::WriterDir;
+using xqwrite::WriterEntry;
 
 namespace {
 
@@ -117,6 +120,38 @@ TEST(XQArchive, UnknownMarkerNamesTheDirectoryIndexAndMarker) {
     } catch (const BrackenmoorError& e) {
       EXPECT_EQ(std::string(e.what()),
                 "Unknown Marker at ParseDirectory(Map.xq): \r\ni = 2; Marker " + std::to_string(marker));
+    }
+  }
+}
+
+TEST(XQArchive, DamageBelowTheRootNamesTheArchiveAndTheDirectory) {
+  struct Case {
+    const char* Label;
+    std::optional<std::uint8_t> Marker;
+    std::optional<std::int32_t> Size;
+    std::string Reason;
+  };
+  const Case cases[] = {
+      {"marker", std::uint8_t{7}, std::nullopt, "Unknown Marker at ParseDirectory(Sub): \r\ni = 1; Marker 7"},
+      {"size", std::nullopt, -5, "Negative size -5 of \"b.img\" at ParseDirectory(Sub)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Label);
+    ArchiveWriter w;
+    w.Root().AddFile("top.img", Data(1));
+    WriterDir& sub = w.Root().AddDir("Obj").AddDir("Sub");
+    sub.AddFile("a.img", Data(1));
+    WriterEntry& bad = sub.AddFile("b.img", Data(1));
+    bad.marker = c.Marker;
+    bad.storedSize = c.Size;
+    try {
+      TXQArchive a("Map.xq", w.Build());
+      FAIL() << "damage accepted";
+    } catch (const BrackenmoorError& e) {
+      EXPECT_EQ(e.Reason(), c.Reason);
+      EXPECT_EQ(e.Archive(), "Map.xq");
+      EXPECT_EQ(e.ImgPath(), "Obj/Sub");
+      EXPECT_EQ(std::string(e.what()), c.Reason + "\n(in Map.xq, Obj/Sub)");
     }
   }
 }

@@ -13,6 +13,7 @@
 
 #include "core/Global.h"
 #include "core/XQIMGFile.h"
+#include "platform/gfx/Texture.h"
 #include "platform/input/Keyboard.h"
 #include "tests/support/WorldFixture.h"
 #include "tools/sample-game/SampleGame.h"
@@ -52,6 +53,16 @@ protected:
     xqwrite::ImgNode bare;
     bare.Property("skill").Property("2301005").Property("action").String("0", "alert");
     Writer("Skill001").Root().AddFile("230.img", xqwrite::BuildImg(bare));
+    // A slime kind with every captioned info value.
+    xqwrite::ImgNode full;
+    xqwrite::ImgNode& info = full.Property("info");
+    info.String("link", "0310190");
+    for (const char* key : {"level", "exp", "maxMP", "maxHP", "speed", "acc", "pushed", "eva", "MADamage", "MDDamage",
+                            "PADamage", "PDDamage", "PDRate", "MDRate", "boss", "firstAttack", "charismaEXP",
+                            "hpRecovery", "mpRecovery"})
+      info.Int(key, 7);
+    info.String("category", "2").String("elemAttr", "F2I3");
+    Writer("Mob").Root().AddFile("0310191.img", xqwrite::BuildImg(full));
     OpenSampleGame();
     PortalFading = false;
     CurrentMapID = sample_game::FieldMapId;
@@ -471,6 +482,32 @@ TEST_F(CombatTest, TheMobInfoPanelShowsTheValuesOfEachMobKind) {
   TMobInfo::ReDrawTarget();
   Run(1);
   EXPECT_FALSE(MobInfoTexture);
+}
+
+TEST_F(CombatTest, TheMobInfoPanelHoldsEveryLineOfAMobWithAllCaptions) {
+  TMobInfo::Create();
+  const std::vector<std::string> lines = MobInfoLines("0310191");
+  ASSERT_EQ(lines.size(), 2u + MobInfoLabels.size());
+  EXPECT_EQ(lines.back(), "每10秒MP回復: 7");
+
+  MobImageIDs = {"0310191"};
+  // The last line lies far below a panel of the usual height.
+  const int lastLineY = 10 + 16 * static_cast<int>(lines.size() - 1);
+  const QImage before = DrawScene().copy(70, lastLineY, 130, 14);
+  ShowMobInfo = true;
+  TMobInfo::ReDrawTarget();
+  Run(1);
+  ASSERT_TRUE(MobInfoTexture);
+  EXPECT_GE(gfx::TextureHeight(MobInfoTexture), lastLineY + 16);
+  const QImage after = DrawScene().copy(70, lastLineY, 130, 14);
+  EXPECT_NE(before, after);
+  // The panel's fill reaches below the last line.
+  const QImage below = DrawScene().copy(67, lastLineY + 16, 140, 2);
+  const QImage plain = [&] {
+    ShowMobInfo = false;
+    return DrawScene().copy(67, lastLineY + 16, 140, 2);
+  }();
+  EXPECT_NE(below, plain);
 }
 
 TEST(MobInfoText, AttributesReadInLetterDigitPairs) {

@@ -131,12 +131,14 @@ void AddTransformationEtc(xqwrite::WriterDir& root, const Edition& e) {
   ImgNode definition;
   definition.Property("info").String("nameTag", kAndroidTagSkin);
   // The skin (its head comes with it), the face and the hair, then the first option of each
-  // costume; the coat's second option (the sample cap) is never worn.
-  definition.Property("basic").Int("0", 2000).Int("1", 20000).Int("2", 30020);
+  // costume; the coat's second option (the sample cap) is never worn. Skin, face, hair, coat and
+  // cape are none of the avatar's first outfit, so the android is told apart from the avatar.
+  definition.Property("basic").Int("0", 2001).Int("1", 20001).Int("2", 30030);
   ImgNode& costume = definition.Property("costume");
-  costume.Property("coat").Int("0", 1040005).Int("1", 1009901);
+  costume.Property("coat").Int("0", 1040010).Int("1", 1009901);
   costume.Property("pants").Int("0", 1062055);
   costume.Property("shoes").Int("0", 1072054);
+  costume.Property("cape").Int("0", 1102001);
   root.Dir("Android").AddFile("0" + std::to_string(kAndroidNumber) + ".img", e.Img(definition));
 }
 
