@@ -6,7 +6,7 @@ BRACKENMOOR_PACKAGES=(
   zlib1g-dev libsquish-dev nettle-dev libsdl2-mixer-dev libmp3lame-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri
-  fonts-liberation fonts-wine fonts-dejavu-core
+  fonts-liberation fonts-wine fonts-dejavu-core libfreetype-dev
 )
 
 install_missing_packages() {

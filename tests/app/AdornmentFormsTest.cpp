@@ -231,7 +231,7 @@ TEST_F(AdornmentFormsTest, ItemWallsSearchAndDropAtTheAvatarsFeet) {
   // A wall click shows the item.
   consume->ImageGridSelect(0);
   EXPECT_EQ(consume->IDLabel()->text(), "02000000");
-  EXPECT_EQ(consume->NameLabel()->text(), "Red Tonic");
+  EXPECT_EQ(consume->NameLabel()->text(), "Heather Draught");
   EXPECT_TRUE(messages.errors.empty()) << messages.errors.front();
 }
 

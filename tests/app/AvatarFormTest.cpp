@@ -166,13 +166,13 @@ TEST_F(AvatarFormTest, EveryCategoryGridShowsItsEquipmentAndLeavesOutItemsWithou
     const char* NotShown;  // an item of the same folder that the category's rule or data leaves out
   };
   const Case cases[] = {
-      {1, "00002000", "00012000"},  {2, "01302030", "01702100"},  {3, "01702100", "01302030"},
-      {4, "01002001", "01009901"},  {5, "01004001", "01002001"},  {6, "01040010", "01040009"},
-      {7, "01062055", ""},          {8, "01050001", ""},          {9, "01102001", ""},
-      {10, "01092001", ""},         {11, "01082001", ""},         {12, "01072054", ""},
+      {1, "00002000", "00012000"},  {2, "01302030", "01702990"},  {3, "01702990", "01302030"},
+      {4, "01002990", "01009901"},  {5, "01004990", "01002990"},  {6, "01040990", "01040009"},
+      {7, "01062055", ""},          {8, "01050990", ""},          {9, "01102990", ""},
+      {10, "01092990", ""},         {11, "01082990", ""},         {12, "01072054", ""},
       {13, "00030030", "00040010"}, {14, "00040010", "00030030"}, {15, "00020001", "00024001"},
-      {16, "00024001", "00020001"}, {17, "01012001", "01022001"}, {18, "01022001", "01032001"},
-      {19, "01032001", "01012001"}, {20, "00012001", "00002000"},
+      {16, "00024001", "00020001"}, {17, "01012990", "01022990"}, {18, "01022990", "01032990"},
+      {19, "01032990", "01012990"}, {20, "00012001", "00002000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Tag);
@@ -192,7 +192,7 @@ TEST_F(AvatarFormTest, EveryCategoryGridShowsItsEquipmentAndLeavesOutItemsWithou
   // Names come from the String archive; a second click shows the same view without reloading.
   const auto* coats = form->Thumbnails("Coat");
   ASSERT_NE(coats, nullptr);
-  const auto jerkin = std::find_if(coats->begin(), coats->end(), [](const auto& T) { return T.ID == "01040010"; });
+  const auto jerkin = std::find_if(coats->begin(), coats->end(), [](const auto& T) { return T.ID == "01040990"; });
   ASSERT_NE(jerkin, coats->end());
   EXPECT_EQ(jerkin->Name, "Green Jerkin");
   const int count = form->ImageGrid(6)->count();
@@ -209,25 +209,25 @@ TEST_F(AvatarFormTest, DressingUndressingAndDyeingChangeTheRenderedAvatar) {
   ASSERT_FALSE(plain.isNull());
 
   form->SpeedButton9Click(4);
-  form->CategoryImageSelect(4, "01002001");
-  EXPECT_TRUE(Worn("01002001"));
-  EXPECT_GE(InventoryRow("01002001"), 0);
+  form->CategoryImageSelect(4, "01002990");
+  EXPECT_TRUE(Worn("01002990"));
+  EXPECT_GE(InventoryRow("01002990"), 0);
   const std::vector<std::string> dressed = InventoryIDs();
   EXPECT_TRUE(std::is_sorted(dressed.begin(), dressed.end()));
   ASSERT_NO_FATAL_FAILURE(Hold("stand1.0"));
   const QImage capped = Avatar();
   EXPECT_GT(DifferentPixels(capped, plain), 200);
 
-  form->InventoryButtonClick("01002001");
-  EXPECT_FALSE(Worn("01002001"));
-  EXPECT_EQ(InventoryRow("01002001"), -1);
+  form->InventoryButtonClick("01002990");
+  EXPECT_FALSE(Worn("01002990"));
+  EXPECT_EQ(InventoryRow("01002990"), -1);
   EXPECT_FALSE(LocalPlayer->DressCap);
   EXPECT_FALSE(AvatarForm::SaveSingleFrame);
   ASSERT_NO_FATAL_FAILURE(Hold("stand1.0"));
   const QImage undressed = Avatar();
   // The cap's parts are gone and the picture is the plain one again (give or take the pixel the
   // avatar's pose may shift by), far from the capped one.
-  for (const TAvatarParts* part : LocalPlayer->SpriteList) EXPECT_NE(part->ID, "01002001");
+  for (const TAvatarParts* part : LocalPlayer->SpriteList) EXPECT_NE(part->ID, "01002990");
   EXPECT_LT(DifferentPixels(undressed, plain) * 4, DifferentPixels(capped, plain));
 
   // Negative of the coat (dye grid row = inventory row + 1).
@@ -278,10 +278,10 @@ TEST_F(AvatarFormTest, KindsThatExcludeEachOtherReplaceOneAnother) {
     std::vector<std::string> Gone;
   };
   const Case cases[] = {
-      {"01050001", {"01040005", "01062055"}},  // a long coat takes off coat and pants
-      {"01040010", {"01050001"}},              // a coat takes off the long coat
-      {"01702100", {"01302030"}},              // a cash weapon replaces the weapon
-      {"01302030", {"01702100"}},              // and the other way round
+      {"01050990", {"01040005", "01062055"}},  // a long coat takes off coat and pants
+      {"01040990", {"01050990"}},              // a coat takes off the long coat
+      {"01702990", {"01302030"}},              // a cash weapon replaces the weapon
+      {"01302030", {"01702990"}},              // and the other way round
       {"00020001", {"00020000"}},              // one face replaces the other
   };
   for (const Case& c : cases) {
@@ -319,9 +319,9 @@ TEST_F(AvatarFormTest, ASavedCharacterIsListedAndLoadedBackWhileForeignFilesAreS
   const fs::path images = program.Path() / "Images";
   portrait.save(QString::fromStdString((images / "holiday.png").string()));
   portrait.save(QString::fromStdString((images / "00002000-x1-.png").string()));
-  std::ofstream(images / "01040010-.txt") << "notes";
-  std::ofstream(images / "00002000-01040010-.png") << "not a picture";
-  fs::create_directories(images / "01002001-.png");
+  std::ofstream(images / "01040990-.txt") << "notes";
+  std::ofstream(images / "00002000-01040990-.png") << "not a picture";
+  fs::create_directories(images / "01002990-.png");
   EXPECT_EQ(SavedCharacters(images), std::vector<fs::path>{expected});
 
   form->PageControl1()->setCurrentIndex(TAvatarForm::pgLoadCharacter);
@@ -329,8 +329,8 @@ TEST_F(AvatarFormTest, ASavedCharacterIsListedAndLoadedBackWhileForeignFilesAreS
   EXPECT_TRUE(messages.errors.empty());
 
   // Another outfit, then the saved one back.
-  form->AddEqps("01002001");
-  form->AddEqps("01050001");
+  form->AddEqps("01002990");
+  form->AddEqps("01050990");
   form->AddEqps("00030030");
   form->ReDress();
   ASSERT_NE(InventoryIDs(), kDefaultOutfit);
@@ -360,7 +360,7 @@ TEST(AvatarFormNames, SavedNamesFromGameDataStayOneFileName) {
 }
 
 TEST_F(AvatarFormTest, TheInfoPageListsTheWornItemsInfoWithoutBodyAndHead) {
-  form->AddEqps("01040010");
+  form->AddEqps("01040990");
   form->ReDress();
   form->PageControl1()->setCurrentIndex(TAvatarForm::pgInfo);
   QTableWidget* grid = form->InfoGrid();
@@ -368,9 +368,9 @@ TEST_F(AvatarFormTest, TheInfoPageListsTheWornItemsInfoWithoutBodyAndHead) {
   std::string coat;
   for (int row = 0; row < grid->rowCount(); ++row) {
     ids.push_back(grid->item(row, 0)->text().toStdString());
-    if (ids.back() == "01040010") coat = grid->item(row, 3)->text().toStdString();
+    if (ids.back() == "01040990") coat = grid->item(row, 3)->text().toStdString();
   }
-  EXPECT_EQ(ids, (std::vector<std::string>{"00020000", "00030020", "01040010", "01062055", "01072054", "01302030"}));
+  EXPECT_EQ(ids, (std::vector<std::string>{"00020000", "00030020", "01040990", "01062055", "01072054", "01302030"}));
   EXPECT_NE(coat.find("islot=Ma,  "), std::string::npos) << coat;
   EXPECT_NE(coat.find("vslot=Ma"), std::string::npos) << coat;
   EXPECT_EQ(coat.find("Character"), std::string::npos) << coat;
@@ -382,16 +382,16 @@ TEST_F(AvatarFormTest, TheInfoPageListsTheWornItemsInfoWithoutBodyAndHead) {
 TEST_F(AvatarFormTest, TheSearchPageFindsEquipmentByNameAndWearsIt) {
   form->PageControl1()->setCurrentIndex(TAvatarForm::pgSearch);
   TPickerGrid& grid = *form->SearchGrid();
-  ASSERT_GE(RowOf(grid, QStringLiteral("01040010")), 0);
+  ASSERT_GE(RowOf(grid, QStringLiteral("01040990")), 0);
   ASSERT_GE(RowOf(grid, QStringLiteral("00020001")), 0);
   form->Edit1()->setText(QStringLiteral("Jerkin"));
-  EXPECT_EQ(Column(grid, 1), QStringList{QStringLiteral("01040010")});
-  form->SearchGridClickCell(RowOf(grid, QStringLiteral("01040010")));
-  EXPECT_EQ(form->IDLabel()->text(), QStringLiteral("01040010"));
+  EXPECT_EQ(Column(grid, 1), QStringList{QStringLiteral("01040990")});
+  form->SearchGridClickCell(RowOf(grid, QStringLiteral("01040990")));
+  EXPECT_EQ(form->IDLabel()->text(), QStringLiteral("01040990"));
   EXPECT_EQ(form->NameLabel()->text(), QStringLiteral("Green Jerkin"));
   EXPECT_FALSE(form->Image1()->pixmap().isNull());
   form->Button1Click();
-  EXPECT_TRUE(Worn("01040010"));
+  EXPECT_TRUE(Worn("01040990"));
   EXPECT_FALSE(Worn("01040005"));
 }
 

@@ -236,7 +236,7 @@ TEST_F(CompanionFormsTest, FamiliarPickerListsTheNewerDataAndPlacesTheFamiliarWi
   EXPECT_TRUE(form->IsZRA());
   // The familiar file without a FamiliarInfo entry is not listed.
   EXPECT_EQ(Column(*form->FamiliarGrid(), 1), (QStringList{"9960990"}));
-  EXPECT_EQ(Column(*form->FamiliarGrid(), 3), (QStringList{"Blue Snail Card"}));
+  EXPECT_EQ(Column(*form->FamiliarGrid(), 3), (QStringList{"Moss Creeper Card"}));
 
   form->FamiliarGridClickCell(0);
   EXPECT_EQ(form->FamiliarID(), "0100100");

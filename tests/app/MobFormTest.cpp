@@ -48,7 +48,7 @@ protected:
     TestApp();
     xqwrite::ImgNode names;
     names.Property("100100").String("name", "Snail");
-    names.Property("100190").String("name", "Lazy Snail");
+    names.Property("100190").String("name", "Bracken Crawler");
     names.Property("9999").String("name", "Ghost");
     names.Property("88000000");
     SetArchive(TArchiveKind::String, Archive("String", "Mob.img", names));
@@ -89,7 +89,7 @@ TEST_F(MobFormArchiveTest, ListFillsAtFirstActivationAndTheSearchNarrowsIt) {
   form.FormActivate();
   // Ids padded to seven characters (other lengths give no id), sorted as text; names or empty.
   EXPECT_EQ(ShownIds(*form.MobGrid()), (QStringList{"", "0009999", "0100100", "0100190"}));
-  EXPECT_EQ(form.MobGrid()->Model().Text(RowOf(*form.MobGrid(), "0100190"), 2), "Lazy Snail");
+  EXPECT_EQ(form.MobGrid()->Model().Text(RowOf(*form.MobGrid(), "0100190"), 2), "Bracken Crawler");
   EXPECT_TRUE(form.MobGrid()->Model().Text(RowOf(*form.MobGrid(), ""), 2).isEmpty());
 
   form.Edit2()->setText("  Snail ");
@@ -135,7 +135,7 @@ TEST_F(MobFormArchiveTest, ChoicePreviewsThePictureAndTheInfoPageListsTheImagesV
   EXPECT_EQ(form.Image1()->pixmap().size(), QSize(12, 8));
   form.PageControl1()->setCurrentIndex(0);
   form.PageControl1()->setCurrentWidget(form.Memo1());
-  EXPECT_EQ(form.RowList(), (std::vector<std::string>{"ID=0200200", "Name=Lazy Snail", "info.level=9"}));
+  EXPECT_EQ(form.RowList(), (std::vector<std::string>{"ID=0200200", "Name=Bracken Crawler", "info.level=9"}));
 
   // An id no archive holds shows nothing.
   form.MobGridClickCell(RowOf(*form.MobGrid(), "0009999"));
@@ -198,7 +198,7 @@ protected:
 
 TEST_F(MobFormSceneTest, SampleMobsAreListedAndDropAroundTheAvatar) {
   EXPECT_EQ(ShownIds(*form->MobGrid()), (QStringList{"0100100", "0100190", "0310190"}));
-  EXPECT_EQ(form->MobGrid()->Model().Text(RowOf(*form->MobGrid(), "0310190"), 2), "Slime");
+  EXPECT_EQ(form->MobGrid()->Model().Text(RowOf(*form->MobGrid(), "0310190"), 2), "Bog Bubble");
 
   // Before any choice "Drop" does nothing.
   form->Button1()->click();
@@ -250,7 +250,7 @@ TEST_F(MobFormSceneTest, RemoveTakesEveryMobOfADroppedIdAndDyeRecoloursTheKind) 
   ASSERT_TRUE(device.MakeCurrent());
   const std::size_t mapSnails = Mobs("0100100").size();
   ASSERT_GT(mapSnails, 0u);
-  const std::size_t mapSlimes = Mobs("0310190").size();
+  const std::size_t mapBubbles = Mobs("0310190").size();
 
   Choose("0100100");
   TXQIMGEntry* frame = GetImgEntry("Mob/0100100.img/stand/0", false);
@@ -275,7 +275,7 @@ TEST_F(MobFormSceneTest, RemoveTakesEveryMobOfADroppedIdAndDyeRecoloursTheKind) 
   const std::size_t imageIDs = std::count(MobImageIDs.begin(), MobImageIDs.end(), "0100100");
   form->Button2()->click();
   EXPECT_TRUE(Mobs("0100100").empty());  // the map's own snails went too
-  EXPECT_EQ(Mobs("0310190").size(), mapSlimes);
+  EXPECT_EQ(Mobs("0310190").size(), mapBubbles);
   EXPECT_EQ(DroppedMobIDs.size(), 3u);  // kept until the next map load
   EXPECT_LT(static_cast<std::size_t>(std::count(MobImageIDs.begin(), MobImageIDs.end(), "0100100")), imageIDs);
 

@@ -40,7 +40,7 @@ void AddRows(TPickerGridModel& Model, const std::vector<std::pair<const char*, c
 TEST(PickerGridModelTest, SortsByPlainTextAndNarrowsToRowsContainingTheText) {
   TestApp();
   TPickerGridModel model(3);
-  AddRows(model, {{"0310190", "Slime"}, {"0100190", "Lazy Snail"}, {"100100", "Snail"}, {"0100100", "Snail"}});
+  AddRows(model, {{"0310190", "Bog Bubble"}, {"0100190", "Bracken Crawler"}, {"100100", "Snail"}, {"0100100", "Snail"}});
   model.SortByText(1);
   // Character order, not numeric: "100100" after every id with a leading zero.
   EXPECT_EQ(ShownColumn(model, 1), (QStringList{"0100100", "0100190", "0310190", "100100"}));
@@ -100,14 +100,14 @@ TEST(PickerGridTest, ClicksReportTheRowAmongAllRowsAndTheGridAppliesRowHeights) 
   TPickerGrid grid(3);
   grid.SetDefaultRowHeight(18);
   TPickerGridModel& model = grid.Model();
-  AddRows(model, {{"0100100", "Snail"}, {"0310190", "Slime"}});
+  AddRows(model, {{"0100100", "Snail"}, {"0310190", "Bog Bubble"}});
   model.SetRowHeight(1, 40);
   EXPECT_EQ(grid.rowHeight(0), 18);
   EXPECT_EQ(grid.rowHeight(1), 40);
 
   std::vector<int> clicked;
   grid.OnClickCell = [&clicked](int Row, int) { clicked.push_back(Row); };
-  model.NarrowDown("Slime");
+  model.NarrowDown("Bog Bubble");
   EXPECT_EQ(grid.rowHeight(0), 40);
   emit grid.clicked(model.index(0, 1));
   EXPECT_EQ(clicked, std::vector<int>{1});

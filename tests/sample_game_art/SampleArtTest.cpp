@@ -107,7 +107,7 @@ std::vector<Case> Cases() {
       {"coin bag", [] { return CoinBagIcon(3); }, true},
       {"npc", [] { return NpcActions(VillagerLook()).at("stand"); }, true},
       {"snail", [] { return MobActions(MobKind::Snail, QColor(200, 80, 60)).at("move"); }, true},
-      {"slime", [] { return MobActions(MobKind::Slime, QColor(80, 160, 220), 1.5).at("hit1"); }, true},
+      {"blob", [] { return MobActions(MobKind::Blob, QColor(80, 160, 220), 1.5).at("hit1"); }, true},
   };
 }
 
@@ -332,7 +332,7 @@ TEST(SampleArt, FacesAndHairHangOnTheBrow) {
 }
 
 TEST(SampleArt, MobFramesCarryBoxesAndHead) {
-  for (MobKind kind : {MobKind::Snail, MobKind::Slime}) {
+  for (MobKind kind : {MobKind::Snail, MobKind::Blob}) {
     const auto actions = MobActions(kind, QColor(120, 180, 90));
     for (const char* action : {"stand", "move", "hit1", "die1"}) {
       ASSERT_TRUE(actions.count(action)) << action;

@@ -112,7 +112,7 @@ protected:
   }
 
   // A slime that stands still DX units right of the avatar (left is in front of it).
-  TMob* SlimeAt(float DX) {
+  TMob* BubbleAt(float DX) {
     TMob* mob = TMob::Drop("0310190", static_cast<std::int32_t>(P->X() + DX), static_cast<std::int32_t>(P->Y()) - 5,
                            -2000, 2000, ceNone, 0);
     if (!mob) return nullptr;
@@ -156,9 +156,9 @@ protected:
 
 TEST_F(CombatTest, ACtrlSwingHitsTheFirstMobInFrontAndShowsItsNumber) {
   ASSERT_FALSE(P->Flip) << "the avatar faces left";
-  TMob* first = SlimeAt(-50);
-  TMob* second = SlimeAt(-45);
-  TMob* behind = SlimeAt(120);
+  TMob* first = BubbleAt(-50);
+  TMob* second = BubbleAt(-45);
+  TMob* behind = BubbleAt(120);
   ASSERT_TRUE(first && second && behind);
   Run(1);
   Press(kCtrl);
@@ -180,7 +180,7 @@ TEST_F(CombatTest, ACtrlSwingHitsTheFirstMobInFrontAndShowsItsNumber) {
 }
 
 TEST_F(CombatTest, AKilledMobDropsAndTheFieldRespawns) {
-  TMob* mob = SlimeAt(-50);
+  TMob* mob = BubbleAt(-50);
   ASSERT_NE(mob, nullptr);
   mob->SetHP(1);
   Run(1);
@@ -206,8 +206,8 @@ TEST_F(CombatTest, AMultiHitSkillHitsEveryMobInItsBoxSixTimesAfterItsDelay) {
   // Hit delay 70 and a box 260 units to either side: wide enough that the mobs' knock-back keeps
   // them inside for all six hits.
   BindToA(sample_game::TileSkillId);
-  std::vector<TMob*> inBox = {SlimeAt(-30), SlimeAt(-60), SlimeAt(-90)};
-  TMob* outside = SlimeAt(-400);
+  std::vector<TMob*> inBox = {BubbleAt(-30), BubbleAt(-60), BubbleAt(-90)};
+  TMob* outside = BubbleAt(-400);
   for (TMob* mob : inBox) {
     ASSERT_NE(mob, nullptr);
     mob->SetHP(kTough);
@@ -236,7 +236,7 @@ TEST_F(CombatTest, AMultiHitSkillHitsEveryMobInItsBoxSixTimesAfterItsDelay) {
 TEST_F(CombatTest, ASingleHitSkillStrikesSixOfEightMobsOnceEach) {
   BindToA(sample_game::SingleHitSkillId);  // hit delay 25, six boxes 6 steps apart
   std::vector<TMob*> mobs;
-  for (int i = 0; i < 8; ++i) mobs.push_back(SlimeAt(-20.0f - 10.0f * static_cast<float>(i)));
+  for (int i = 0; i < 8; ++i) mobs.push_back(BubbleAt(-20.0f - 10.0f * static_cast<float>(i)));
   for (TMob* mob : mobs) {
     ASSERT_NE(mob, nullptr);
     mob->SetHP(kTough);
@@ -315,7 +315,7 @@ TEST_F(CombatTest, BadSkillsCastNothingVisibleAndNeverCrash) {
   // after its hits would have ended.
   SkillKeyMap.clear();
   BindToA("2301005");
-  TMob* mob = SlimeAt(-30);
+  TMob* mob = BubbleAt(-30);
   ASSERT_NE(mob, nullptr);
   Run(1);
   Cast();
@@ -334,7 +334,7 @@ TEST_F(CombatTest, BadSkillsCastNothingVisibleAndNeverCrash) {
 
 TEST_F(CombatTest, MobsFreedMidCastAndAMapLoadMidCastLeaveNothingStuck) {
   BindToA(sample_game::PlainSkillId);
-  TMob* mob = SlimeAt(-30);
+  TMob* mob = BubbleAt(-30);
   ASSERT_NE(mob, nullptr);
   Run(1);
   Cast();
@@ -464,7 +464,7 @@ TEST_F(CombatTest, TheMobInfoPanelShowsTheValuesOfEachMobKind) {
   const std::vector<std::string> lines = MobInfoLines("0310190");
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[0], "ID: 0310190");
-  EXPECT_EQ(lines[1], "名稱: Slime");
+  EXPECT_EQ(lines[1], "名稱: Bog Bubble");
   for (const char* line : {"等級: 6", "HP: 80", "MP: 0", "速度: -20", "物理攻擊: 14", "經驗值: 18", "KB: 1"})
     EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
   EXPECT_EQ(std::find(lines.begin(), lines.end(), "bodyAttack: 1"), lines.end()) << "values without caption stay out";

@@ -91,7 +91,7 @@ TEST_F(SampleMobTest, LifeMobsStandOnTheFootholdsBelowTheirSpots) {
   ASSERT_NE(lazy, nullptr);
   EXPECT_EQ(lazy->FID, "0100100");
   EXPECT_EQ(lazy->FPathW, "Mob.xq/");
-  EXPECT_EQ(lazy->MobName(), "Lazy Snail");
+  EXPECT_EQ(lazy->MobName(), "Bracken Crawler");
   EXPECT_EQ(lazy->Level, "3");
   EXPECT_FLOAT_EQ(lazy->MoveSpeed, 0.5f);                  // speed -75
   EXPECT_FLOAT_EQ(MobWithId("0310190")->MoveSpeed, 1.6f);  // speed -20

@@ -161,10 +161,10 @@ std::vector<std::uint8_t> NpcImg(const Edition& e, const sample_art::Look& look,
   return e.Img(root);
 }
 
-const char* const kPotionNames[22] = {"Red Tonic",     "Blue Tonic",  "Orange Tonic", "White Tonic", "Violet Elixir",
+const char* const kPotionNames[22] = {"Heather Draught",     "Tarn Water",  "Ember Cordial", "Moor Mist", "Violet Elixir",
                                       "Green Draught", "Honey Tonic", "Rose Water",   "Red Elixir",  "Blue Elixir",
                                       "Sunset Brew",   "Milk Tea",    "Plum Cordial", "Herb Tonic",  "Golden Syrup",
-                                      "Berry Cordial", "Great Red",   "Great Blue",   "Amber Drop",  "Pearl Draught",
+                                      "Berry Cordial", "Lantern Brew",   "Brass Kettle Tea",   "Amber Drop",  "Pearl Draught",
                                       "Night Elixir",  "Fern Tonic"};
 
 // The sample's skills: ids of the skill picker's fixed list, each in its own book (id div 10000).
@@ -207,8 +207,8 @@ void BuildString(const Edition& e, xqwrite::WriterDir& root) {
 
   ImgNode mob;
   mob.Property("100100").String("name", "Snail");
-  mob.Property("100190").String("name", "Lazy Snail");
-  mob.Property("310190").String("name", "Slime");
+  mob.Property("100190").String("name", "Bracken Crawler");
+  mob.Property("310190").String("name", "Bog Bubble");
   root.AddFile("Mob.img", e.Img(mob));
 
   ImgNode npc;
@@ -256,7 +256,7 @@ void BuildMob(const Edition& e, xqwrite::WriterDir& root) {
   ImgNode linked;
   linked.Property("info").String("link", "0100100").Int("level", 3).Int("maxHP", 25).Int("speed", -75);
   root.AddFile("0100190.img", e.Img(linked));
-  root.AddFile("0310190.img", MobImg(e, sample_art::MobKind::Slime, QColor(110, 200, 120), 6, 80, -20, kScrambled));
+  root.AddFile("0310190.img", MobImg(e, sample_art::MobKind::Blob, QColor(110, 200, 120), 6, 80, -20, kScrambled));
 }
 
 void BuildNpc(const Edition& e, xqwrite::WriterDir& root) {
@@ -277,7 +277,7 @@ void BuildSound(const Edition& e, xqwrite::WriterDir& root) {
   ImgNode mob;
   const auto damage = Effect("Damage");
   mob.Property("0100100").Sound("Damage", damage).Sound("Die", Effect("Die"));
-  mob.Property("0310190").Sound("Damage", damage).Sound("Die", Effect("Slime"));
+  mob.Property("0310190").Sound("Damage", damage).Sound("Die", Effect("Bog Bubble"));
   root.AddFile("Mob.img", e.Img(mob));
   ImgNode weapon;
   weapon.Property("swordL").Sound("Attack", Effect("Attack"));

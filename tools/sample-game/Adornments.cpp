@@ -301,8 +301,8 @@ const Named kEffectConsumes[] = {{2022990, "Firefly Jar"}, {2022991, "Ember Drau
 // Cash items in "0501.img" (with effects) and "0520.img".
 const Named kCashEffects[] = {{5010990, "Sparkle Aura"}, {5010991, "Falling Leaves"}};
 const Named kCashItems[] = {{5200990, "Gift Box"}, {5200991, "Party Crate"}};
-const Named kEtcItems[] = {{4000990, "Snail Shell"},
-                           {4000991, "Slime Jelly"},
+const Named kEtcItems[] = {{4000990, "Fern Curl"},
+                           {4000991, "Peat Jelly"},
                            {4000992, "Moss Tuft"},
                            {4000993, "Iron Ore"},
                            {4000994, "Owl Feather"}};

@@ -71,7 +71,7 @@ std::string RelativeLink(const std::string& parentPath, const std::string& targe
 
 // Generated sounds, as MP3 bytes.
 std::vector<std::uint8_t> Tune(const std::string& name);    // "Meadow", "Town", "Hollow"
-std::vector<std::uint8_t> Effect(const std::string& name);  // "Portal", "Damage", "Die", "Attack", "Slime"
+std::vector<std::uint8_t> Effect(const std::string& name);  // "Portal", "Damage", "Die", "Attack", "Bog Bubble"
 
 // A map's names in String.xq/Map.img/<region>/<id>.
 struct MapName {

@@ -253,9 +253,9 @@ void AddMountActions(const Edition& e, ImgNode& parent, bool saddle) {
 }  // namespace
 
 void AddCompanionStrings(xqwrite::WriterDir& root, const Edition& e, ImgNode& consume, ImgNode& eqpRoot) {
-  consume.Property(kFamiliarCard).String("name", "Blue Snail Card");
+  consume.Property(kFamiliarCard).String("name", "Moss Creeper Card");
   ImgNode familiars;
-  familiars.Property(kFamiliar).String("name", "Blue Snail");
+  familiars.Property(kFamiliar).String("name", "Moss Creeper");
   root.AddFile("Familiar.img", e.Img(familiars));
 
   ImgNode pets;

@@ -69,8 +69,10 @@ void Menus(PictureWriter& w, ImgNode& mainBar) {
 
   ImgNode& submenu = mainBar.Property("submenu");
   const char* const titles[] = {"event", "character", "community", "setting", "menu"};
+  const char* const titleCaptions[] = {"Events", "Character", "Community", "Settings", "Menu"};
   ImgNode& title = submenu.Property("title");
-  for (int i = 0; i < 5; ++i) w.Add(title, "mainBar/submenu/title", titles[i], sample_art::SubmenuTitle(i), kUi);
+  for (int i = 0; i < 5; ++i)
+    w.Add(title, "mainBar/submenu/title", titles[i], sample_art::SubmenuTitle(i, titleCaptions[i]), kUi);
   ImgNode& back = submenu.Property("backgrnd");
   for (int piece = 0; piece < 3; ++piece)
     w.Add(back, "mainBar/submenu/backgrnd", std::to_string(piece), sample_art::SubmenuBack(piece), kUi);
@@ -82,14 +84,24 @@ void Menus(PictureWriter& w, ImgNode& mainBar) {
       {"menu",
        {"quest", "medal", "union", "MonsterCollection", "auction", "battleStats", "achievement", "Help", "Claim",
         "Fishing"}}};
+  const std::map<std::string, QString> captions = {
+      {"schedule", "Event List"},  {"character", "Info"},    {"Stat", "Stat"},
+      {"Skill", "Skill"},          {"Equip", "Equip"},       {"Item", "Items"},
+      {"friends", "Friends"},      {"bossParty", "Party"},   {"guild", "Guild"},
+      {"channel", "Channel"},      {"option", "Options"},    {"keysetting", "Keys"},
+      {"quest", "Quests"},         {"medal", "Medals"},      {"union", "Union"},
+      {"MonsterCollection", "Bestiary"}, {"auction", "Market"}, {"battleStats", "Battle Log"},
+      {"achievement", "Deeds"},    {"Help", "Help"},         {"Claim", "Report"},
+      {"Fishing", "Fishing"}};
   for (const auto& [folder, names] : entries) {
     ImgNode& node = submenu.Property(folder);
     for (std::size_t i = 0; i < names.size(); ++i) {
       const int row = static_cast<int>(i);
+      const QString caption = captions.at(names[i]);
       // The quest entry has no disabled state.
       Button(
           w, node, "mainBar/submenu/" + folder, "button:" + names[i],
-          [row](int s) { return sample_art::SubmenuButton(row, s); }, QPoint(-6, -(32 + 20 * row)),
+          [row, caption](int s) { return sample_art::SubmenuButton(row, s, caption); }, QPoint(-6, -(32 + 20 * row)),
           names[i] != "quest");
     }
   }
@@ -111,8 +123,10 @@ void Chat(PictureWriter& w, ImgNode& root) {
   ImgNode& chat = root.Property("chat");
   ImgNode& target = chat.Property("common").Property("chatTarget");
   const char* const targets[] = {"all", "party", "friend", "guild", "association"};
+  const char* const targetCaptions[] = {"All", "Party", "Friend", "Guild", "Allies"};
   for (int i = 0; i < 5; ++i)
-    Button(w, target, "chat/common/chatTarget", targets[i], [i](int s) { return sample_art::ChatTarget(i, s); });
+    Button(w, target, "chat/common/chatTarget", targets[i],
+           [i, &targetCaptions](int s) { return sample_art::ChatTarget(i, s, targetCaptions[i]); });
   ImgNode& ingame = chat.Property("ingame");
   ImgNode& view = ingame.Property("view").Property("min");
   const char* const pieces[] = {"top", "center", "bottom"};

@@ -212,7 +212,7 @@ std::vector<std::uint8_t> Effect(const std::string& name) {
       phase += 2 * kPi * (260 - 900 * t) / kRate;
       out[i] = static_cast<float>(std::exp(-t * 22) * (0.7 * std::sin(phase) + 0.25 * Noise()));
     }
-  } else if (name == "Die" || name == "Slime") {  // a falling "boop"
+  } else if (name == "Die" || name == "Bog Bubble") {  // a falling "boop"
     out = Silence(0.45);
     const double base = name == "Die" ? 520 : 380;
     double phase = 0;

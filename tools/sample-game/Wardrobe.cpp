@@ -220,21 +220,21 @@ std::vector<Garment> Garments() {
   });
   const sample_art::ItemActions coat = sample_art::CoatItem(green);
   return {
-      {"Coat", 1040010, "Green Jerkin", "Ma", true, coat},
+      {"Coat", 1040990, "Green Jerkin", "Ma", true, coat},
       {"Coat", 1040009, "Plain Smock", "Ma", false, sample_art::CoatItem(violet)},
-      {"Longcoat", 1050001, "Violet Robe", "MaPn", true,
+      {"Longcoat", 1050990, "Violet Robe", "MaPn", true,
        Joined(Restyled(sample_art::CoatItem(violet), "mailChest", "mailChest", QColor(120, 70, 180), ""),
               Restyled(sample_art::PantsItem(violet), "pants", "pants", QColor(100, 60, 160), ""))},
-      {"Cape", 1102001, "Traveller's Cape", "Sr", true,
+      {"Cape", 1102990, "Traveller's Cape", "Sr", true,
        Restyled(coat, "mailChest", "cape", Dark(QColor(60, 90, 160), 0.1), "backHair")},
-      {"Shield", 1092001, "Oak Buckler", "Si", true, Still("shield", shield)},
-      {"Glove", 1082001, "Work Gloves", "Gv", true,
+      {"Shield", 1092990, "Oak Buckler", "Si", true, Still("shield", shield)},
+      {"Glove", 1082990, "Fernweave Gloves", "Gv", true,
        Restyled(sample_art::BodyItem(green), "arm", "glove", QColor(150, 110, 70), "")},
-      {"Cap", 1002001, "Sun Hat", "Cp", true, sample_art::CapItem(green)},
-      {"Cap", 1004001, "Night Cap", "Cp", true, sample_art::CapItem(violet)},
-      {"Accessory", 1012001, "Rosy Cheeks", "Af", true, Still("accessoryFace", cheeks)},
-      {"Accessory", 1022001, "Round Glasses", "Ay", true, Still("accessoryEye", glasses)},
-      {"Accessory", 1032001, "Silver Earring", "Ae", true, Still("accessoryEar", earring)},
+      {"Cap", 1002990, "Sun Hat", "Cp", true, sample_art::CapItem(green)},
+      {"Cap", 1004990, "Night Cap", "Cp", true, sample_art::CapItem(violet)},
+      {"Accessory", 1012990, "Rosy Cheeks", "Af", true, Still("accessoryFace", cheeks)},
+      {"Accessory", 1022990, "Round Glasses", "Ay", true, Still("accessoryEye", glasses)},
+      {"Accessory", 1032990, "Silver Earring", "Ae", true, Still("accessoryEar", earring)},
       {"Hair", 30030, "Sandy Crop", "", false, sample_art::HairItem(green)},
       {"Hair", 40010, "Long Copper", "", false, sample_art::HairItem(longHair)},
       {"Face", 20001, "Keen Look", "", false, sample_art::FaceItem(green)},
@@ -298,14 +298,14 @@ void AddWardrobeCharacter(xqwrite::WriterDir& root, const Edition& e) {
   }
   // A cash weapon keeps its pictures under the number of the weapon kind it looks like.
   const Garment cashSword{
-      "Weapon", 1702100, "Paper Fan",
+      "Weapon", 1702990, "Paper Fan",
       "WpSi",   true,    Restyled(sample_art::WeaponItem({}), "weapon", "weapon", QColor(240, 170, 200), "")};
   root.Dir("Weapon").AddFile(Id8(cashSword.id) + ".img", GarmentImg(e, cashSword, "30"));
 }
 
 void AddWardrobeStrings(ImgNode& eqpRoot) {
   for (const Garment& g : Garments()) ChildOf(ChildOf(eqpRoot, g.folder), std::to_string(g.id)).String("name", g.name);
-  ChildOf(ChildOf(eqpRoot, "Weapon"), "1702100").String("name", "Paper Fan");
+  ChildOf(ChildOf(eqpRoot, "Weapon"), "1702990").String("name", "Paper Fan");
 }
 
 }  // namespace sample_game::detail

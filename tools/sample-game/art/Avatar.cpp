@@ -38,7 +38,8 @@ struct Pose {
   QPointF shoulderB, elbowB, handB;
   QPointF hipF, kneeF, footF;
   QPointF hipB, kneeB, footB;
-  double sword = 155;  // blade direction, degrees (0 = right, 90 = down)
+  double sword = 155;      // blade direction, degrees (0 = right, 90 = down)
+  bool twoHanded = false;  // the far hand grips the weapon too, and is drawn over it
 };
 
 QPoint RoundPoint(QPointF p) { return QPoint(int(std::lround(p.x())), int(std::lround(p.y()))); }
@@ -110,6 +111,132 @@ struct BodyFrame {
   int delay;
 };
 
+// One frame of an action: body bob and lean, front and back foot, front and back hand, blade
+// direction and delay.
+struct Key {
+  double bob, lean;
+  QPointF footF, footB, handF, handB;
+  double sword;
+  int delay;
+};
+
+std::vector<BodyFrame> Frames(std::initializer_list<Key> keys, bool twoHanded = false) {
+  std::vector<BodyFrame> frames;
+  for (const Key& k : keys) {
+    Pose pose = Upright(k.bob, k.lean, k.footF, k.footB, k.handF, k.handB, k.sword);
+    pose.twoHanded = twoHanded;
+    frames.push_back({pose, k.delay});
+  }
+  return frames;
+}
+
+// Both hands on one grip: the far hand just behind the front one.
+QPointF Grip(QPointF handF) { return handF + QPointF(3, 0.5); }
+
+// The walking, standing and fighting actions beyond the plain stand, walk and one-handed swing.
+// The avatar faces left: forward is -x, and a blade at 180 degrees points straight ahead.
+void AddWeaponPoses(std::map<std::string, std::vector<BodyFrame>>& poses) {
+  const QPointF standF(-5, -3), standB(5, -3), lungeF(-11, -3), lungeB(7, -3);
+  // Two-handed walk and stand: the blade held up in front with both hands.
+  poses["walk2"] = Frames({{0, -1, QPointF(-10, -3), QPointF(7, -3), QPointF(-8, -20), Grip({-8, -20}), 205, 180},
+                           {-1, -1, QPointF(-2, -4), QPointF(2, -5), QPointF(-7, -19), Grip({-7, -19}), 208, 180},
+                           {0, -1, QPointF(7, -3), QPointF(-9, -3), QPointF(-8, -20), Grip({-8, -20}), 205, 180},
+                           {-1, -1, QPointF(1, -5), QPointF(-2, -4), QPointF(-7, -19), Grip({-7, -19}), 202, 180}},
+                          true);
+  poses["stand2"] = Frames({{0, -1, standF, standB, QPointF(-8, -21), Grip({-8, -21}), 210, 500},
+                            {1, -1, standF, standB, QPointF(-8, -20), Grip({-8, -20}), 208, 500},
+                            {0, -1, standF, standB, QPointF(-8, -21), Grip({-8, -21}), 212, 500}},
+                           true);
+  // One-handed swings: overhead chop, side sweep, and the finishing swing over the head.
+  poses["swingO2"] = Frames({{-1, 1, QPointF(-6, -3), QPointF(6, -3), QPointF(-1, -39), QPointF(-5, -21), -70, 300},
+                             {0, -2, QPointF(-8, -3), QPointF(6, -3), QPointF(-10, -35), QPointF(-3, -21), 215, 150},
+                             {1, -4, lungeF, lungeB, QPointF(-13, -19), QPointF(-2, -20), 120, 350}});
+  poses["swingO3"] = Frames({{0, 2, QPointF(-6, -3), QPointF(6, -3), QPointF(8, -25), QPointF(-7, -22), 10, 300},
+                             {0, -1, QPointF(-8, -3), QPointF(6, -3), QPointF(-7, -27), QPointF(-2, -21), 180, 150},
+                             {1, -3, lungeF, lungeB, QPointF(-13, -22), QPointF(0, -20), 158, 350}});
+  poses["swingOF"] = Frames({{-1, 2, QPointF(-6, -3), QPointF(6, -3), QPointF(5, -38), QPointF(-6, -22), -60, 200},
+                             {-1, 0, QPointF(-8, -3), QPointF(6, -3), QPointF(-8, -38), QPointF(-3, -22), 235, 150},
+                             {0, -3, lungeF, lungeB, QPointF(-15, -27), QPointF(-1, -21), 180, 150},
+                             {1, -4, lungeF, lungeB, QPointF(-12, -16), QPointF(0, -20), 128, 250}});
+  // Two-handed swings: overhead, sideways, rising, and the finishing swing.
+  const auto Two = [](double bob, double lean, QPointF footF, QPointF footB, QPointF hand, double sword, int delay) {
+    return Key{bob, lean, footF, footB, hand, Grip(hand), sword, delay};
+  };
+  poses["swingT1"] = Frames({Two(-1, 1, QPointF(-6, -3), QPointF(6, -3), QPointF(1, -39), -75, 300),
+                             Two(0, -2, QPointF(-8, -3), QPointF(6, -3), QPointF(-9, -35), 215, 150),
+                             Two(1, -4, lungeF, lungeB, QPointF(-12, -19), 132, 350)},
+                            true);
+  poses["swingT2"] = Frames({Two(0, 2, QPointF(-6, -3), QPointF(6, -3), QPointF(6, -26), 5, 300),
+                             Two(0, -1, QPointF(-8, -3), QPointF(6, -3), QPointF(-8, -27), 185, 150),
+                             Two(1, -3, lungeF, lungeB, QPointF(-13, -23), 155, 350)},
+                            true);
+  poses["swingT3"] = Frames({Two(1, 1, QPointF(-7, -3), QPointF(6, -3), QPointF(2, -15), 100, 300),
+                             Two(0, -2, QPointF(-8, -3), QPointF(6, -3), QPointF(-11, -22), 195, 150),
+                             Two(-1, -2, QPointF(-9, -4), QPointF(6, -3), QPointF(-8, -37), 245, 350)},
+                            true);
+  poses["swingTF"] = Frames({Two(-1, 2, QPointF(-6, -3), QPointF(6, -3), QPointF(4, -38), -70, 200),
+                             Two(-1, 0, QPointF(-8, -3), QPointF(6, -3), QPointF(-6, -39), 240, 150),
+                             Two(0, -3, lungeF, lungeB, QPointF(-14, -27), 180, 150),
+                             Two(1, -4, lungeF, lungeB, QPointF(-12, -17), 125, 250)},
+                            true);
+  // Pole swings: the hands far apart along a long grip.
+  const auto Pole = [](double bob, double lean, QPointF footF, QPointF footB, QPointF hand, QPointF back, double sword,
+                       int delay) { return Key{bob, lean, footF, footB, hand, back, sword, delay}; };
+  poses["swingP1"] = Frames({Pole(-1, 1, QPointF(-6, -3), QPointF(6, -3), QPointF(0, -38), QPointF(6, -31), -100, 300),
+                             Pole(0, -2, QPointF(-8, -3), QPointF(6, -3), QPointF(-10, -33), QPointF(-2, -29), 210, 150),
+                             Pole(1, -4, lungeF, lungeB, QPointF(-13, -21), QPointF(-5, -24), 150, 350)},
+                            true);
+  poses["swingP2"] = Frames({Pole(0, 2, QPointF(-6, -3), QPointF(6, -3), QPointF(4, -27), QPointF(10, -25), 0, 300),
+                             Pole(0, -1, QPointF(-8, -3), QPointF(6, -3), QPointF(-7, -27), QPointF(0, -26), 180, 150),
+                             Pole(1, -3, lungeF, lungeB, QPointF(-13, -24), QPointF(-6, -25), 165, 350)},
+                            true);
+  poses["swingPF"] = Frames({Pole(-1, 2, QPointF(-6, -3), QPointF(6, -3), QPointF(2, -38), QPointF(8, -33), -80, 200),
+                             Pole(-1, 0, QPointF(-8, -3), QPointF(6, -3), QPointF(-8, -38), QPointF(0, -33), 235, 150),
+                             Pole(0, -3, lungeF, lungeB, QPointF(-14, -27), QPointF(-6, -27), 180, 150),
+                             Pole(1, -4, lungeF, lungeB, QPointF(-12, -17), QPointF(-5, -21), 130, 250)},
+                            true);
+  // Thrusts: the hand drawn back beside the hip, then driven straight ahead with a lunge.
+  poses["stabO1"] = Frames({{1, 2, QPointF(-6, -3), QPointF(6, -3), QPointF(5, -23), QPointF(-6, -21), 180, 350},
+                            {1, -4, lungeF, lungeB, QPointF(-16, -24), QPointF(1, -21), 180, 450}});
+  poses["stabO2"] = Frames({{0, 2, QPointF(-6, -3), QPointF(6, -3), QPointF(4, -27), QPointF(-6, -22), 190, 350},
+                            {0, -4, lungeF, lungeB, QPointF(-16, -29), QPointF(1, -22), 195, 450}});
+  poses["stabOF"] = Frames({{1, 2, QPointF(-6, -3), QPointF(6, -3), QPointF(6, -24), QPointF(-6, -21), 180, 250},
+                            {1, -5, QPointF(-13, -3), lungeB, QPointF(-17, -25), QPointF(2, -21), 180, 300},
+                            {1, -3, lungeF, lungeB, QPointF(-11, -21), QPointF(0, -20), 170, 250}});
+  poses["stabT1"] = Frames({Two(1, 2, QPointF(-6, -3), QPointF(6, -3), QPointF(3, -23), 180, 300),
+                            Two(1, -1, QPointF(-8, -3), QPointF(6, -3), QPointF(-8, -24), 180, 150),
+                            Two(1, -4, lungeF, lungeB, QPointF(-15, -24), 180, 350)},
+                           true);
+  poses["stabT2"] = Frames({Two(1, 2, QPointF(-6, -3), QPointF(6, -3), QPointF(3, -21), 170, 300),
+                            Two(1, -1, QPointF(-8, -3), QPointF(6, -3), QPointF(-9, -22), 170, 150),
+                            Two(1, -4, lungeF, lungeB, QPointF(-15, -21), 170, 350)},
+                           true);
+  poses["stabTF"] = Frames({Two(1, 2, QPointF(-6, -3), QPointF(6, -3), QPointF(4, -24), 180, 200),
+                            Two(1, -1, QPointF(-8, -3), QPointF(6, -3), QPointF(-6, -25), 180, 150),
+                            Two(1, -5, QPointF(-13, -3), lungeB, QPointF(-16, -25), 182, 200),
+                            Two(1, -3, lungeF, lungeB, QPointF(-12, -22), 175, 250)},
+                           true);
+  // Shots: the front arm held out ahead, the far hand drawing back to the shoulder, then letting go.
+  poses["shoot1"] = Frames({{0, 0, standF, standB, QPointF(-15, -27), QPointF(-10, -27), -95, 300},
+                            {0, 1, standF, standB, QPointF(-15, -27), QPointF(0, -27), -95, 450},
+                            {0, 0, standF, standB, QPointF(-15, -27), QPointF(3, -28), -95, 300}});
+  poses["shoot2"] = Frames({{0, -2, standF, standB, QPointF(-15, -26), QPointF(-10, -25), 180, 200},
+                            {0, 1, standF, standB, QPointF(-11, -28), QPointF(-6, -27), 192, 150},
+                            {0, 0, standF, standB, QPointF(-12, -27), QPointF(-7, -26), 186, 150},
+                            {0, -1, standF, standB, QPointF(-14, -26), QPointF(-9, -25), 181, 150},
+                            {0, -2, standF, standB, QPointF(-15, -26), QPointF(-10, -25), 180, 250}});
+  poses["shootF"] = Frames({{-1, -1, lungeF, standB, QPointF(-16, -28), QPointF(-10, -28), -95, 250},
+                            {-1, 1, lungeF, standB, QPointF(-16, -28), QPointF(1, -28), -95, 400},
+                            {-1, 0, lungeF, standB, QPointF(-16, -28), QPointF(4, -29), -95, 300}});
+  // Heal: both hands raised above the shoulders, opening as the spell goes out.
+  poses["heal"] = Frames({{0, 0, standF, standB, QPointF(-6, -37), QPointF(-1, -38), -80, 300},
+                          {-1, 0, standF, standB, QPointF(-10, -40), QPointF(4, -40), -75, 300},
+                          {-1, 0, standF, standB, QPointF(-13, -38), QPointF(7, -38), -70, 300}});
+  // Fly: arms spread wide, legs apart and trailing.
+  poses["fly"] = Frames({{-2, -2, QPointF(-7, -6), QPointF(9, -8), QPointF(-17, -30), QPointF(12, -31), 200, 300},
+                         {-3, -2, QPointF(-6, -7), QPointF(10, -9), QPointF(-17, -34), QPointF(12, -35), 205, 300}});
+}
+
 std::map<std::string, std::vector<BodyFrame>> Poses() {
   std::map<std::string, std::vector<BodyFrame>> poses;
   const QPointF standF(-3, -3), standB(4, -3);
@@ -147,6 +274,7 @@ std::map<std::string, std::vector<BodyFrame>> Poses() {
     sit.navel = RoundPoint(sit.pelvis + QPointF(-1, -4));
     poses["sit"] = {{sit, 100}};
   }
+  AddWeaponPoses(poses);
   poses["prone"] = {{Lying(QPointF(-23, -3), 180), 100}};
   poses["proneStab"] = {{Lying(QPointF(-25, -5), 182), 300}, {Lying(QPointF(-31, -5), 180), 400}};
   poses["ladder"] = {
@@ -265,6 +393,19 @@ Picture ArmPicture(const Pose& pose, const Look& look) {
     p.setPen(QPen(skinDark, 1.1));
     p.setBrush(g);
     p.drawEllipse(pose.handF, 2.8, 2.8);
+  });
+}
+
+// The far hand over the weapon's grip, for the actions that hold it with both hands.
+Picture FarHandPicture(const Pose& pose, const Look& look) {
+  const QColor skinDark = Dark(look.skin, -0.05);
+  return BodySpacePart("hand", {{"navel", pose.navel}}, false, [&](QPainter& p) {
+    QRadialGradient g(pose.handB + QPointF(-0.8, -0.8), 3.5);
+    g.setColorAt(0, Light(look.skin, 0.15));
+    g.setColorAt(1, Mix(look.skin, skinDark, 0.3));
+    p.setPen(QPen(skinDark, 1.1));
+    p.setBrush(g);
+    p.drawEllipse(pose.handB, 2.6, 2.6);
   });
 }
 
@@ -721,8 +862,12 @@ Look VillagerLook() {
 }
 
 std::vector<std::pair<std::string, int>> AvatarActions() {
-  return {{"stand1", 3},    {"walk1", 4},  {"jump", 1}, {"alert", 3}, {"prone", 1},
-          {"proneStab", 2}, {"ladder", 2}, {"rope", 2}, {"sit", 1},   {"swingO1", 3}};
+  return {{"stand1", 3},  {"stand2", 3},  {"walk1", 4},   {"walk2", 4},   {"jump", 1},    {"alert", 3},
+          {"prone", 1},   {"proneStab", 2}, {"ladder", 2}, {"rope", 2},   {"sit", 1},     {"fly", 2},
+          {"heal", 3},    {"swingO1", 3}, {"swingO2", 3}, {"swingO3", 3}, {"swingOF", 4}, {"swingT1", 3},
+          {"swingT2", 3}, {"swingT3", 3}, {"swingTF", 4}, {"swingP1", 3}, {"swingP2", 3}, {"swingPF", 4},
+          {"stabO1", 2},  {"stabO2", 2},  {"stabOF", 3},  {"stabT1", 3},  {"stabT2", 3},  {"stabTF", 4},
+          {"shoot1", 3},  {"shoot2", 5},  {"shootF", 3}};
 }
 
 std::vector<std::string> FaceExpressions() {
@@ -759,7 +904,9 @@ namespace {
 ItemActions BodyItemFor(const Look& look, const std::string& only) {
   return FromPoses(
       [&](const std::string&, const Pose& pose) {
-        return std::map<std::string, Picture>{{"body", BodyPicture(pose, look)}, {"arm", ArmPicture(pose, look)}};
+        std::map<std::string, Picture> parts{{"body", BodyPicture(pose, look)}, {"arm", ArmPicture(pose, look)}};
+        if (pose.twoHanded) parts["lHand"] = FarHandPicture(pose, look);
+        return parts;
       },
       true, only);
 }
@@ -938,6 +1085,7 @@ Picture ComposeAvatar(const Look& look, const std::string& action, int frame, co
   add(set.weapon, "weapon");
   add(set.body, "body");
   add(set.body, "arm");
+  add(set.body, "lHand");
   add(set.pants, "pants");
   add(set.shoes, "shoes");
   add(set.coat, "mailChest");

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 
+#include "Lettering.h"
 #include "Paint.h"
 
 namespace sample_art {
@@ -62,31 +63,25 @@ void Symbol(QPainter& p, int index, QPointF c, double r, QColor colour) {
   FillOutlined(p, path, colour, Dark(colour, 0.5), 0.8);
 }
 
-// Short rounded strokes that read as a caption.
-void Strokes(QPainter& p, double x, double y, double width, QColor colour, std::uint64_t seed) {
-  Rng rng(seed);
-  p.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap));
-  for (double at = x; at < x + width - 3;) {
-    const double w = rng.Uniform(3, 8);
-    p.drawLine(QPointF(at, y), QPointF(std::min(at + w, x + width), y));
-    at += w + 3;
-  }
-}
+const QColor kCaptionInk(52, 60, 92);
 
-// A caption cell (symbol and strokes) and a value cell on one row.
-void Row(QPainter& p, int y, double captionLeft, double captionRight, double valueRight, int symbol) {
+// A caption cell (symbol and caption) and a value cell on one row.
+void Row(QPainter& p, int y, double captionLeft, double captionRight, double valueRight, int symbol,
+         const QString& caption) {
   Cell(p, QRectF(captionLeft, y - 1.5, captionRight - captionLeft, 16), kCaption);
   Symbol(p, symbol, QPointF(captionLeft + 8, y + 6.5), 3.5, Mix(kGold, QColor(90, 120, 200), (symbol % 3) / 2.0));
-  Strokes(p, captionLeft + 15, y + 6.5, captionRight - captionLeft - 19, QColor(70, 80, 110), 31u + y);
+  LetterIn(p, QRectF(captionLeft + 14, y - 1.5, captionRight - captionLeft - 16, 16), Qt::AlignLeft, caption, 9,
+           kCaptionInk);
   Cell(p, QRectF(captionRight + 2, y - 1.5, valueRight - captionRight - 2, 16), kValue);
 }
 
 // A band with a gold edge, for a section heading.
-void Heading(QPainter& p, const QRectF& rect, std::uint64_t seed) {
+void Heading(QPainter& p, const QRectF& rect, const QString& text) {
   Cell(p, rect, QColor(96, 112, 156), 3);
   p.setPen(QPen(kGold, 1.0));
   p.drawLine(QPointF(rect.left() + 3, rect.bottom() - 1.5), QPointF(rect.right() - 3, rect.bottom() - 1.5));
-  Strokes(p, rect.left() + 8, rect.center().y(), std::min(60.0, rect.width() / 3), QColor(240, 236, 220), seed);
+  LetterIn(p, QRectF(rect.left() + 8, rect.top(), rect.width() - 16, rect.height() - 1), Qt::AlignLeft, text,
+           std::min(11.0, rect.height() - 3), QColor(244, 240, 224), Weight::Bold, QColor(50, 58, 90));
 }
 
 Picture Paint(QSize size, const std::function<void(QPainter&)>& draw, QPoint origin = {0, 0}) {
@@ -111,33 +106,40 @@ Picture Layer(QSize size, const std::function<void(QPainter&)>& draw) {
 
 Picture StatMain2() {
   return Layer(kStatMainSize, [](QPainter& p) {
-    for (int i = 0; i < 7; ++i) Row(p, 30 + 18 * i, 10, 70, 202, i);
-    for (int i = 0; i < 4; ++i) Row(p, 207 + 18 * i, 10, 70, 202, i + 1);
+    const char* const top[] = {"NAME", "JOB", "GUILD", "FAME", "DAMAGE", "HP", "MP"};
+    const char* const stats[] = {"STR", "DEX", "INT", "LUK"};
+    for (int i = 0; i < 7; ++i) Row(p, 30 + 18 * i, 10, 70, 202, i, top[i]);
+    for (int i = 0; i < 4; ++i) Row(p, 207 + 18 * i, 10, 70, 202, i + 1, stats[i]);
   });
 }
 
 Picture StatMain3() {
   return Layer(kStatMainSize, [](QPainter& p) {
-    Heading(p, QRectF(8, 158, 196, 16), 5);
+    Heading(p, QRectF(8, 158, 196, 16), "Abilities");
     // The ability-point box.
     Cell(p, QRectF(10, 178.5, 56, 16), kCaption);
     Symbol(p, 4, QPointF(18, 186.5), 3.5, kGold);
+    LetterIn(p, QRectF(24, 178.5, 40, 16), Qt::AlignLeft, "AP", 9, kCaptionInk);
     Cell(p, QRectF(68, 178.5, 48, 16), kValue);
   });
 }
 
 Picture StatDetail2() {
   return Layer(kStatDetailSize, [](QPainter& p) {
+    // Left captions, and the small captions of the right column's values (none on an empty cell).
+    const char* const left[] = {"ATTACK", "DMG+", "FINAL", "CRIT", "CRIT DMG", "RESIST", "DEFENCE", "SPEED"};
+    const char* const right[] = {"", "BOSS", "PIERCE", "", "", "STEADY", "", "JUMP"};
     for (int i = 0; i < 8; ++i) {
-      Row(p, 42 + 18 * i, 8, 72, 162, i);
+      Row(p, 42 + 18 * i, 8, 72, 162, i, left[i]);
       Cell(p, QRectF(166, 42 + 18 * i - 1.5, 86, 16), kValue);
+      LetterIn(p, QRectF(204, 42 + 18 * i - 1.5, 44, 16), Qt::AlignRight, right[i], 7.5, QColor(130, 136, 160));
     }
-    Row(p, 287, 8, 72, 162, 5);
+    Row(p, 287, 8, 72, 162, 5, "HONOUR");
   });
 }
 
 Picture StatDetail3() {
-  return Layer(kStatDetailSize, [](QPainter& p) { Heading(p, QRectF(8, 194, 244, 18), 9); });
+  return Layer(kStatDetailSize, [](QPainter& p) { Heading(p, QRectF(8, 194, 244, 18), "Talents"); });
 }
 
 Picture StatDetail4() {
@@ -159,20 +161,23 @@ Picture HyperStat2() {
     Cell(p, QRectF(108, 262, 66, 20), kCaption);
     Cell(p, QRectF(150, 264, 22, 16), kValue);
     Symbol(p, 4, QPointF(118, 272), 4, kGold);
+    LetterIn(p, QRectF(124, 262, 25, 20), Qt::AlignLeft, "Pts", 8, kCaptionInk);
   });
 }
 
 Picture HyperStat3() {
-  return Layer(kHyperStatSize, [](QPainter& p) { Heading(p, QRectF(10, 24, 164, 12), 13); });
+  return Layer(kHyperStatSize, [](QPainter& p) { Heading(p, QRectF(10, 24, 164, 12), "Hyper Stats"); });
 }
 
 Picture EventList2() {
   return Layer(kEventListSize, [](QPainter& p) {
-    Heading(p, QRectF(10, 28, 392, 22), 17);
+    Heading(p, QRectF(10, 28, 392, 22), "Moorland Calendar");
+    const char* const tabs[] = {"Ongoing", "Upcoming", "Past"};
     for (int i = 0; i < 3; ++i) {
       const QColor base = i == 0 ? kGold : kCaption;
       Cell(p, QRectF(12 + 74 * i, 56, 70, 22), base, 4);
-      Strokes(p, 20 + 74 * i, 67, 50, i == 0 ? QColor(90, 60, 20) : QColor(70, 80, 110), 40u + i);
+      LetterIn(p, QRectF(14 + 74 * i, 56, 66, 22), Qt::AlignHCenter, tabs[i], 10,
+               i == 0 ? QColor(90, 60, 20) : QColor(70, 80, 110));
     }
   });
 }
@@ -182,43 +187,45 @@ Picture Skill2() {
     QPainterPath list;
     list.addRoundedRect(QRectF(10, 76, 292, 246), 3, 3);
     FillOutlined(p, list, QColor(246, 242, 232), Dark(kValue, 0.3), 1.0);
+    const char* const names[] = {"Moor Stride", "Fern Slash", "Lantern Guard", "Brass Bell", "Heath Fire"};
     for (int i = 0; i < 5; ++i) {
       const double y = 82 + 47 * i;
       Cell(p, QRectF(16, y, 38, 38), QColor(120, 140, 190), 4);
       Symbol(p, i, QPointF(35, y + 19), 10, Mix(kGold, QColor(220, 90, 70), i / 4.0));
-      Strokes(p, 62, y + 12, 120, QColor(70, 80, 110), 60u + i);
+      Letter(p, QPointF(62, y + 16), names[i], 10, QColor(50, 58, 92));
       Cell(p, QRectF(62, y + 22, 200, 10), kValue, 2);
       Cell(p, QRectF(266, y + 10, 28, 20), kCaption, 3);
+      LetterIn(p, QRectF(266, y + 10, 28, 20), Qt::AlignHCenter, "Lv", 9, kCaptionInk);
     }
   });
 }
 
 Picture Skill3() {
-  return Layer(kSkillSize, [](QPainter& p) { Heading(p, QRectF(10, 52, 292, 20), 21); });
+  return Layer(kSkillSize, [](QPainter& p) { Heading(p, QRectF(10, 52, 292, 20), "Skill Book"); });
 }
 
 }  // namespace
 
 Picture WindowLayer(const std::string& name) {
-  if (name == "stat/main/backgrnd") return WindowFrame(kStatMainSize, 401);
+  if (name == "stat/main/backgrnd") return WindowFrame(kStatMainSize, 401, "Character Stats");
   if (name == "stat/main/backgrnd2") return StatMain2();
   if (name == "stat/main/backgrnd3") return StatMain3();
-  if (name == "stat/detail/backgrnd") return WindowFrame(kStatDetailSize, 402);
+  if (name == "stat/detail/backgrnd") return WindowFrame(kStatDetailSize, 402, "Details");
   if (name == "stat/detail/backgrnd2") return StatDetail2();
   if (name == "stat/detail/backgrnd3") return StatDetail3();
   if (name == "stat/detail/backgrnd4") return StatDetail4();
-  if (name == "hyper/backgrnd") return WindowFrame(kHyperStatSize, 403);
+  if (name == "hyper/backgrnd") return WindowFrame(kHyperStatSize, 403, "Hyper Stats");
   if (name == "hyper/backgrnd2") return HyperStat2();
   if (name == "hyper/backgrnd3") return HyperStat3();
-  if (name == "event/backgrnd") return WindowFrame(kEventListSize, 404);
+  if (name == "event/backgrnd") return WindowFrame(kEventListSize, 404, "Event List");
   if (name == "event/backgrnd2") return EventList2();
-  if (name == "skill/backgrnd") return WindowFrame(kSkillSize, 405);
+  if (name == "skill/backgrnd") return WindowFrame(kSkillSize, 405, "Skills");
   if (name == "skill/backgrnd2") return Skill2();
   if (name == "skill/backgrnd3") return Skill3();
   return Paint(QSize(1, 1), [](QPainter&) {});
 }
 
-Picture FlatButton(QSize size, int symbol, QColor base, int state, QPoint at) {
+Picture FlatButton(QSize size, int symbol, QColor base, int state, QPoint at, const QString& caption) {
   QColor fill = base;
   if (state == 1) fill = Light(base, 0.25);
   if (state == 2) fill = Dark(base, 0.2);
@@ -230,9 +237,9 @@ Picture FlatButton(QSize size, int symbol, QColor base, int state, QPoint at) {
         const double d = state == 2 ? 0.5 : 0.0;
         const double r = std::min(size.height() / 2.0 - 4, 5.0);
         Symbol(p, symbol, QPointF(r + 6 + d, size.height() / 2.0 + d), r, QColor(250, 248, 240));
-        if (size.width() > 30)
-          Strokes(p, 2 * r + 11 + d, size.height() / 2.0 + d, size.width() - 2 * r - 17, QColor(250, 248, 240),
-                  static_cast<std::uint64_t>(symbol) + 90);
+        if (size.width() > 30 && !caption.isEmpty())
+          LetterIn(p, QRectF(2 * r + 9 + d, d, size.width() - 2 * r - 12, size.height()), Qt::AlignHCenter, caption,
+                   std::min(10.0, size.height() - 6.0), QColor(250, 248, 240), Weight::Bold, Dark(fill, 0.3));
       },
       QPoint(-at.x(), -at.y()));
 }
@@ -242,7 +249,11 @@ Picture HyperStatRow(int n) {
     const QColor hue = QColor::fromHsv((n * 37) % 360, 150, 215);
     Cell(p, QRectF(0.5, 0.5, 109, 15), Mix(kCaption, hue, 0.25));
     Symbol(p, n, QPointF(8.5, 8), 4.5, hue);
-    Strokes(p, 17, 6, 50, QColor(60, 66, 92), 100u + static_cast<std::uint64_t>(n));
+    static const char* const names[] = {"Strength",  "Agility",    "Wisdom",       "Fortune",     "Vigour",
+                                        "Spirit",    "Stamina",    "Keen Eye",     "Sharp Edge",  "Piercing",
+                                        "Might",     "Giant Bane", "Steadfast",    "Rooted",      "Warding",
+                                        "Lanternlight", "Moor Walker", "Fern Lore", "Brass Heart"};
+    Letter(p, QPointF(17, 9), names[std::clamp(n, 0, 18)], 8, QColor(60, 66, 92));
     // A short gauge whose length differs for every row.
     p.setPen(Qt::NoPen);
     p.setBrush(Dark(hue, 0.2));
@@ -285,9 +296,12 @@ Picture EventEntry() {
     p.setBrush(QColor(70, 130, 80));
     p.drawPath(hills);
     // Title, text lines and a date strip.
-    Strokes(p, 172, 20, 140, QColor(50, 56, 84), 71);
-    for (int i = 0; i < 3; ++i) Strokes(p, 172, 44 + 16 * i, 180 - 30 * i, QColor(120, 124, 140), 72u + i);
+    Letter(p, QPointF(172, 25), "Lantern Night", 13, QColor(50, 56, 84));
+    const char* const lines[] = {"Hang a lantern by the fern gate", "and ring the brass bell at dusk.",
+                                 "Reward: a jar of heather tea"};
+    for (int i = 0; i < 3; ++i) Letter(p, QPointF(172, 48 + 16 * i), lines[i], 9.5, QColor(96, 100, 120), Weight::Regular);
     Cell(p, QRectF(172, 92, 120, 16), kGold, 3);
+    LetterIn(p, QRectF(172, 92, 120, 16), Qt::AlignHCenter, "Every evening", 9, QColor(90, 60, 20));
   });
 }
 
@@ -304,11 +318,10 @@ Picture SkillTab(int index, bool enabled) {
         g.setColorAt(0, enabled ? QColor(255, 226, 140) : QColor(176, 182, 198));
         g.setColorAt(1, enabled ? kGold : QColor(128, 136, 156));
         FillOutlined(p, tab, g, kRim, 1.0);
-        // One pip per tab number, so that every tab differs.
-        p.setPen(Qt::NoPen);
-        p.setBrush(enabled ? QColor(110, 60, 20) : QColor(70, 76, 96));
-        for (int k = 0; k <= index; ++k)
-          p.drawEllipse(QPointF(23 - 3.5 * index + 7 * k, size.height() / 2.0 + 1), 2.2, 2.2);
+        // The tab's name: the basic skills, then one tab per advancement.
+        const char* const names[] = {"Basic", "I", "II", "III", "IV", "V"};
+        LetterIn(p, QRectF(2, 1, size.width() - 4.0, size.height()), Qt::AlignHCenter, names[std::clamp(index, 0, 5)],
+                 10, enabled ? QColor(110, 60, 20) : QColor(60, 66, 86));
       },
       QPoint(-x, -y));
 }
@@ -325,7 +338,7 @@ Picture RarityBadge() {
       QSize(40, 14),
       [](QPainter& p) {
         Cell(p, QRectF(0.5, 0.5, 39, 13), QColor(80, 140, 230), 6);
-        Strokes(p, 8, 7, 24, Qt::white, 81);
+        LetterIn(p, QRectF(2, 0, 36, 14), Qt::AlignHCenter, "Rare", 9, Qt::white);
       },
       QPoint(-150, -196));
 }

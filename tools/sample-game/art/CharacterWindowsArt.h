@@ -22,9 +22,9 @@ inline constexpr QSize kSkillSize{312, 360};
 // A layer of a window: "stat/main/backgrnd2" ... (see the .cpp for the list).
 Picture WindowLayer(const std::string& name);
 
-// A flat button of Size with symbol Symbol (0-5) in Base; State 0 normal, 1 hover, 2 pressed,
+// A flat button of Size with symbol Symbol (0-5) and Caption in Base; State 0 normal, 1 hover, 2 pressed,
 // 3 disabled. Origin (-At.x, -At.y), so that a button built at (0, 0) lands at At.
-Picture FlatButton(QSize size, int symbol, QColor base, int state, QPoint at);
+Picture FlatButton(QSize size, int symbol, QColor base, int state, QPoint at, const QString& caption = {});
 
 // Hyper-stat row N (0-18): a 110 x 16 strip with a coloured badge and a gauge.
 Picture HyperStatRow(int n);

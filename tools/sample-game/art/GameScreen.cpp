@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "GameScreenArt.h"
+#include "Lettering.h"
 #include "Paint.h"
 
 namespace sample_art {
@@ -88,15 +89,24 @@ void Symbol(QPainter& p, int index, QPointF centre, double size, QColor colour) 
   p.drawPath(path);
 }
 
-// Rounded strokes that read as a line of small text.
-void TextStrokes(QPainter& p, double x, double y, double width, QColor colour, int seed) {
-  Rng rng(static_cast<std::uint64_t>(seed) + 7);
-  p.setPen(QPen(colour, 2.0, Qt::SolidLine, Qt::RoundCap));
-  for (double at = x; at < x + width - 3;) {
-    const double w = rng.Uniform(3, 9);
-    p.drawLine(QPointF(at, y), QPointF(std::min(at + w, x + width), y));
-    at += w + 4;
+// The name of a key by its keyboard scan code, as its key cap shows it.
+QString KeyName(int code) {
+  static const std::array<std::pair<int, const char*>, 22> names = {{
+      {1, "Esc"},   {14, "Back"}, {15, "Tab"},  {28, "Enter"}, {29, "Ctrl"},  {42, "Shift"}, {54, "Shift"}, {56, "Alt"},
+      {57, "Space"}, {59, "F1"},  {60, "F2"},   {61, "F3"},    {62, "F4"},    {71, "Home"},  {73, "PgUp"},  {79, "End"},
+      {81, "PgDn"}, {82, "Ins"},  {83, "Del"},  {41, "`"},     {12, "-"},     {13, "="},
+  }};
+  for (const auto& [c, name] : names)
+    if (c == code) return QString::fromLatin1(name);
+  // The letter rows of the keyboard.
+  static const char* const rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+  static const int firsts[] = {16, 30, 44};
+  for (int r = 0; r < 3; ++r) {
+    const int at = code - firsts[r];
+    if (at >= 0 && at < int(std::char_traits<char>::length(rows[r]))) return QString(QChar(rows[r][at]));
   }
+  if (code >= 2 && code <= 11) return QString::number((code - 1) % 10);
+  return QString::number(code);
 }
 
 }  // namespace
@@ -286,7 +296,7 @@ Picture MenuButton(int index, int state) {
   return Finish(canvas, QPoint(0, 0));
 }
 
-Picture SubmenuTitle(int index) {
+Picture SubmenuTitle(int index, const QString& caption) {
   QImage canvas = NewCanvas(100, 28);
   QPainter p(&canvas);
   Prepare(p);
@@ -294,7 +304,7 @@ Picture SubmenuTitle(int index) {
                                        QColor(110, 110, 130), QColor(190, 80, 70)};
   Box(p, QRectF(2.5, 2.5, 95, 22), bases[static_cast<std::size_t>(index % 5)], 5);
   Symbol(p, index + 1, QPointF(13, 13.5), 9, QColor(250, 248, 236));
-  TextStrokes(p, 24, 13.5, 50, QColor(250, 248, 236), index);
+  LetterIn(p, QRectF(23, 2.5, 71, 22), Qt::AlignLeft, caption, 11, QColor(250, 248, 236), Weight::Bold, kRim);
   p.end();
   return Finish(canvas, QPoint(0, 0));
 }
@@ -318,7 +328,7 @@ Picture SubmenuBack(int piece) {
   return Finish(canvas, QPoint(0, 0));
 }
 
-Picture SubmenuButton(int index, int state) {
+Picture SubmenuButton(int index, int state, const QString& caption) {
   QImage canvas = NewCanvas(88, 18);
   QPainter p(&canvas);
   Prepare(p);
@@ -329,7 +339,7 @@ Picture SubmenuButton(int index, int state) {
   }
   const QColor ink = state == 3 ? QColor(150, 150, 150) : QColor(236, 232, 214);
   Symbol(p, index, QPointF(9, 9), 8, state == 3 ? ink : kGold);
-  TextStrokes(p, 19, 9, 40 + (index * 13) % 26, ink, index * 3 + 1);
+  LetterIn(p, QRectF(18, 0, 68, 18), Qt::AlignLeft, caption, 10, ink);
   p.end();
   return Finish(canvas, QPoint(0, 0));
 }
@@ -384,28 +394,21 @@ Picture KeyCap(int code) {
   g.setColorAt(0, QColor(96, 106, 132));
   g.setColorAt(1, QColor(52, 58, 78));
   FillOutlined(p, cap, g, kRim, 1.0);
-  if (code >= 2 && code <= 11) {
-    // The number row: its digit.
-    const Picture digit = Glyph(static_cast<char>('0' + (code - 1) % 10), 10, QColor(240, 236, 220));
-    p.drawImage(QPoint(4, 4), digit.image);
-  } else {
-    // Other keys: a row of dots that differs by key.
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(240, 236, 220));
-    for (int k = 0; k < 1 + code % 4; ++k) p.drawEllipse(QPointF(6 + 4 * k, 7), 1.3, 1.3);
-  }
+  // The key's name in the upper left corner, where the slot's icon leaves it readable.
+  LetterIn(p, QRectF(4, 3, 25, 10), Qt::AlignLeft, KeyName(code), 9, QColor(240, 236, 220), Weight::Bold, kRim);
   p.end();
   return Finish(canvas, QPoint(0, 0));
 }
 
-Picture ChatTarget(int index, int state) {
+Picture ChatTarget(int index, int state, const QString& caption) {
   QImage canvas = NewCanvas(46, 16);
   QPainter p(&canvas);
   Prepare(p);
   const std::array<QColor, 5> bases = {QColor(200, 200, 200), QColor(230, 140, 60), QColor(90, 190, 110),
                                        QColor(110, 150, 230), QColor(200, 110, 200)};
   Box(p, QRectF(0.5, 0.5, 45, 15), StateColor(Dark(bases[static_cast<std::size_t>(index % 5)], 0.3), state), 4);
-  TextStrokes(p, 7, 8, 30, QColor(250, 248, 236), index + 20);
+  LetterIn(p, QRectF(3, 0.5, 40, 15), Qt::AlignHCenter, caption, 9, QColor(250, 248, 236), Weight::Bold,
+           Dark(bases[static_cast<std::size_t>(index % 5)], 0.5));
   p.end();
   return Finish(canvas, QPoint(0, 0));
 }

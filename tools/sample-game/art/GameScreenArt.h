@@ -2,7 +2,7 @@
 // Pictures of the game-style screen: the status panel with its gauges and digit sets, the
 // experience bar, the menu bar and its submenus, the quick slots and key images, the chat window's
 // pieces, the mini map's frame, buttons and marks. Drawn with QPainter only, like every picture of
-// the library; glyphs are segment shapes, not font text.
+// the library; the gauge digits are segment shapes, captions are written with the fixed font.
 #include <string>
 
 #include "SampleArt.h"
@@ -27,22 +27,22 @@ Picture ExpCover(int width);
 
 // A round 30 x 30 menu button with symbol Index (0-5); State 0 normal, 1 hover, 2 pressed, 3 disabled.
 Picture MenuButton(int index, int state);
-// Submenu title strip (100 x 28, coloured by Index), background pieces (0: 100 x 30 top, 1: 100 x 1
-// middle, 2: 100 x 12 bottom) and an 88 x 18 entry button with symbol Index.
-Picture SubmenuTitle(int index);
+// Submenu title strip (100 x 28, coloured by Index, with Caption), background pieces (0: 100 x 30
+// top, 1: 100 x 1 middle, 2: 100 x 12 bottom) and an 88 x 18 entry button with symbol Index and Caption.
+Picture SubmenuTitle(int index, const QString& caption);
 Picture SubmenuBack(int piece);
-Picture SubmenuButton(int index, int state);
+Picture SubmenuButton(int index, int state, const QString& caption);
 
 // Quick slots: background and cover 585 x 76, the extend button 12 x 76, a 33 x 33 key cap for a
-// keyboard scan code.
+// keyboard scan code, with the key's name.
 Picture QuickSlotBack();
 Picture QuickSlotCover();
 Picture ExtendButton(int state);
 Picture KeyCap(int code);
 
-// Chat: a 46 x 16 target tab, the view's top (410 x 15), middle (410 x 1) and bottom (410 x 20)
+// Chat: a 46 x 16 target tab with Caption, the view's top (410 x 15), middle (410 x 1) and bottom (410 x 20)
 // pieces, the 760 x 24 input strip (drawn at about half its width) and a 20 x 20 input button with symbol Index.
-Picture ChatTarget(int index, int state);
+Picture ChatTarget(int index, int state, const QString& caption);
 Picture ChatViewPiece(int piece);
 Picture ChatEnterStrip();
 Picture ChatButton(int index, int state);

@@ -1,5 +1,6 @@
 // Window chrome of the in-game UI: window backgrounds, the close button, scroll-bar parts and the
 // mouse cursors.
+#include "Lettering.h"
 #include "Paint.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ QPainterPath ArrowPath(double scale) {
 
 }  // namespace
 
-Picture WindowFrame(QSize size, std::uint64_t seed) {
+Picture WindowFrame(QSize size, std::uint64_t seed, const QString& title) {
   Rng rng(seed);
   QImage canvas = NewCanvas(size.width(), size.height());
   QPainter p(&canvas);
@@ -43,10 +44,13 @@ Picture WindowFrame(QSize size, std::uint64_t seed) {
   // Title strip and a light bevel.
   p.setPen(QPen(kFrameLight, 1.0));
   p.drawLine(QPointF(4, 2.5), QPointF(size.width() - 4, 2.5));
-  QLinearGradient title(0, 0, 0, 22);
-  title.setColorAt(0, QColor(150, 176, 220));
-  title.setColorAt(1, QColor(92, 116, 164));
-  p.fillRect(QRectF(4, 4, size.width() - 8, 18), title);
+  QLinearGradient titleFill(0, 0, 0, 22);
+  titleFill.setColorAt(0, QColor(150, 176, 220));
+  titleFill.setColorAt(1, QColor(92, 116, 164));
+  p.fillRect(QRectF(4, 4, size.width() - 8, 18), titleFill);
+  if (!title.isEmpty())
+    LetterIn(p, QRectF(10, 4, size.width() - 40, 18), Qt::AlignLeft, title, 11, QColor(252, 250, 240), Weight::Bold,
+             QColor(40, 52, 84));
   // The inner panel, with a faint paper grain.
   const QRectF panel(6, 26, size.width() - 12, size.height() - 32);
   QPainterPath inner;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "InventoryArt.h"
+#include "Lettering.h"
 #include "Paint.h"
 
 namespace sample_art {
@@ -56,8 +57,8 @@ Picture ButtonFace(int w, int h, QColor colour, int state, QPoint origin, int sy
   return Finish(canvas, origin);
 }
 
-// A tab of W x H at (X, Y) in Colour; the front tab is taller and brighter.
-Picture Tab(int w, int h, int x, int y, QColor colour, bool enabled, int symbol) {
+// A tab of W x H at (X, Y) in Colour with Caption; the front tab is taller and brighter.
+Picture Tab(int w, int h, int x, int y, QColor colour, bool enabled, const QString& caption) {
   QImage canvas = NewCanvas(w, h);
   QPainter p(&canvas);
   Prepare(p);
@@ -65,17 +66,8 @@ Picture Tab(int w, int h, int x, int y, QColor colour, bool enabled, int symbol)
   QPainterPath tab;
   tab.addRoundedRect(QRectF(0.5, enabled ? 0.5 : 3.5, w - 1.0, h + 4.0), 4, 4);
   FillOutlined(p, tab, fill, kRim, 1.0);
-  p.setPen(Qt::NoPen);
-  p.setBrush(WithAlpha(Qt::white, enabled ? 230 : 140));
-  const double cx = w / 2.0, cy = h / 2.0 + (enabled ? 0 : 1.5);
-  switch (symbol) {
-    case 0: p.drawPolygon(QPolygonF({QPointF(cx - 5, cy - 4), QPointF(cx + 5, cy - 4), QPointF(cx, cy + 5)})); break;
-    case 1: p.drawEllipse(QPointF(cx, cy), 4, 5); break;
-    case 2: p.drawRect(QRectF(cx - 4, cy - 4, 8, 8)); break;
-    case 3: p.drawRect(QRectF(cx - 6, cy - 2, 12, 4)); break;
-    default:
-      p.drawPolygon(QPolygonF({QPointF(cx, cy - 5), QPointF(cx + 5, cy), QPointF(cx, cy + 5), QPointF(cx - 5, cy)}));
-  }
+  LetterIn(p, QRectF(1.5, enabled ? 0.5 : 3.5, w - 3.0, h - (enabled ? 1.0 : 3.5)), Qt::AlignHCenter, caption, 9,
+           WithAlpha(Qt::white, enabled ? 255 : 190), Weight::Bold, WithAlpha(Dark(colour, 0.4), enabled ? 255 : 160));
   p.end();
   return Finish(canvas, QPoint(-x, -y));
 }
@@ -86,7 +78,7 @@ QImage IconCanvas() { return NewCanvas(32, 32); }
 
 // --- item window -------------------------------------------------------------------------------
 
-Picture ItemWindowBack() { return WindowFrame(QSize(172, 332), 404); }
+Picture ItemWindowBack() { return WindowFrame(QSize(172, 332), 404, "Inventory"); }
 
 Picture ItemWindowCells() {
   // Only the grid and the strip: the title stays free for dragging the window.
@@ -122,7 +114,8 @@ Picture ItemWindowCoins() {
 
 Picture ItemTab(int index, bool enabled) {
   const int i = std::clamp(index, 0, 4);
-  return Tab(30, 18, 8 + 31 * i, 26, kTabColours[i], enabled, i);
+  const char* const captions[] = {"Eqp", "Use", "Etc", "Set", "Cash"};
+  return Tab(30, 18, 8 + 31 * i, 26, kTabColours[i], enabled, captions[i]);
 }
 
 Picture ItemWindowButton(int index, int state) {
@@ -132,7 +125,7 @@ Picture ItemWindowButton(int index, int state) {
 
 // --- equipment window --------------------------------------------------------------------------
 
-Picture EquipWindowBack() { return WindowFrame(QSize(232, 340), 405); }
+Picture EquipWindowBack() { return WindowFrame(QSize(232, 340), 405, "Equipment"); }
 
 Picture EquipWindowRim() {
   // A line around the page area, below the title and the tabs.
@@ -148,7 +141,8 @@ Picture EquipWindowRim() {
 
 Picture EquipTab(int index, bool enabled) {
   const int i = std::clamp(index, 0, 3);
-  return Tab(50, 18, 8 + 54 * i, 26, kTabColours[i], enabled, i);
+  const char* const captions[] = {"Gear", "Cash", "Pet", "Android"};
+  return Tab(50, 18, 8 + 54 * i, 26, kTabColours[i], enabled, captions[i]);
 }
 
 Picture EquipTabBar() {

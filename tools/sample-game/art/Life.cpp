@@ -35,7 +35,7 @@ constexpr double kPi = std::numbers::pi;
 struct MobPose {
   double stretch = 0;  // body length change (move)
   double bob = 0;      // shell / body vertical offset
-  double squash = 1;   // vertical scale of the body (slime), < 1 squashed
+  double squash = 1;   // vertical scale of the body (blob), < 1 squashed
   double stalk = 0;    // eye stalk angle wobble (snail)
   bool hurt = false;   // hit: squeezed eyes
   double fade = 1;     // die: opacity
@@ -107,7 +107,7 @@ void DrawSnail(QPainter& p, const MobPose& m, const QColor& shell) {
   p.restore();
 }
 
-void DrawSlime(QPainter& p, const MobPose& m, const QColor& colour) {
+void DrawBlob(QPainter& p, const MobPose& m, const QColor& colour) {
   const double h = 26 * m.squash, w = 20 / std::sqrt(m.squash);
   QPainterPath body;
   body.moveTo(-w, 0);
@@ -160,7 +160,7 @@ Picture MobFrame(MobKind kind, const MobPose& pose, const QColor& colour, double
     if (kind == MobKind::Snail)
       DrawSnail(p, pose, colour);
     else
-      DrawSlime(p, pose, colour);
+      DrawBlob(p, pose, colour);
   }
   Picture picture = CropFinish(canvas, zero);
   // Body box and head point of the upright mob, whatever the frame shows.

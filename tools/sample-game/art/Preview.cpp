@@ -76,9 +76,9 @@ QImage PreviewScene(QSize size, std::uint64_t seed) {
   Put(p, npc.at("stand")[0], QPoint(420, platform));
   const auto snail = MobActions(MobKind::Snail, QColor(90, 150, 230));
   Put(p, snail.at("move")[1], QPoint(620, lower));
-  const auto slime = MobActions(MobKind::Slime, QColor(110, 200, 120));
-  const Picture& slimeStand = slime.at("stand")[0];
-  Put(p, slimeStand, QPoint(w - 120, lower));
+  const auto blob = MobActions(MobKind::Blob, QColor(110, 200, 120));
+  const Picture& blobStand = blob.at("stand")[0];
+  Put(p, blobStand, QPoint(w - 120, lower));
   Put(p, ComposeAvatar(DefaultLook(), "stand1", 0), QPoint(230, ground));
   Put(p, PotionIcon(0), QPoint(170, ground));
   Put(p, CoinBagIcon(2)[0], QPoint(335, ground));
@@ -91,8 +91,8 @@ QImage PreviewScene(QSize size, std::uint64_t seed) {
     p.drawImage(QPoint(head.x() - 42 + 29 * i, head.y() - 44 + (i == 0 ? -4 : 0)), digit.image);
   }
   const Frames crit = DamageDigits(DigitColour::Critical, 1);
-  p.drawImage(QPoint(w - 150, lower + slimeStand.vectors.at("head").y() - 78), crit[3].image);
-  p.drawImage(QPoint(w - 121, lower + slimeStand.vectors.at("head").y() - 78), crit[8].image);
+  p.drawImage(QPoint(w - 150, lower + blobStand.vectors.at("head").y() - 78), crit[3].image);
+  p.drawImage(QPoint(w - 121, lower + blobStand.vectors.at("head").y() - 78), crit[8].image);
 
   // Mini map in the corner.
   const Picture mini =

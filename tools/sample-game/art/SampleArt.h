@@ -14,6 +14,7 @@
 #include <QLine>
 #include <QPoint>
 #include <QSize>
+#include <QString>
 
 #include <cstdint>
 #include <map>
@@ -133,8 +134,9 @@ struct Look {
 Look DefaultLook();
 Look VillagerLook();  // the NPC's look: grey hair, green coat, brown cap
 
-// Body actions with their frame counts: stand1 3, walk1 4, jump 1, alert 3, prone 1, proneStab 2,
-// ladder 2, rope 2, sit 1, swingO1 3.
+// Body actions with their frame counts: every action of the avatar builder's export list (standing,
+// walking, swinging, thrusting, shooting, healing, flying, lying, climbing, sitting) with as many
+// frames as the list names.
 std::vector<std::pair<std::string, int>> AvatarActions();
 // Face expressions: blink (frame 0 open, then half-closed and closed), default, hit, smile, troubled,
 // cry, angry, bewildered, stunned.
@@ -142,7 +144,8 @@ std::vector<std::string> FaceExpressions();
 // Base.xq/zmap.img children, front first.
 std::vector<std::string> ZMapLayers();
 
-ItemActions BodyItem(const Look& look);    // "body" (map/neck, map/navel) and "arm" (map/hand, map/navel)
+ItemActions BodyItem(const Look& look);    // "body" (map/neck, map/navel), "arm" (map/hand, map/navel) and, holding
+                                           // the weapon with both hands, "lHand" (map/navel)
 ItemActions HeadItem(const Look& look);    // "head" (map/neck, map/brow)
 ItemActions FaceItem(const Look& look);    // by expression: "face" (map/brow)
 ItemActions HairItem(const Look& look);    // "hair", "hairOverHead", "backHair" (map/brow)
@@ -179,12 +182,13 @@ std::map<std::string, Frames> NpcActions(const Look& look);
 
 // Mob.xq/<id>.img: "stand" (2), "move" (4), "hit1" (1), "die1" (3) frames with origin on the ground
 // point, delay, and vectors "lt", "rb" (body box) and "head" (where damage numbers start).
-enum class MobKind { Snail, Slime };
+enum class MobKind { Snail, Blob };
 std::map<std::string, Frames> MobActions(MobKind kind, QColor colour, double scale = 1.0);
 
 // ---------------------------------------------------------------------------------------------------
 // In-game window chrome (UI.xq), all with origin (0, 0) unless noted.
-Picture WindowFrame(QSize size, std::uint64_t seed);  // bevelled window: title strip, light inner panel
+// A bevelled window: a title strip (with Title written on it), a light inner panel.
+Picture WindowFrame(QSize size, std::uint64_t seed, const QString& title = {});
 Picture CloseButton(int state);                       // 13 x 13: 0 normal, 1 hover, 2 pressed, 3 disabled
 Picture ScrollPart(const std::string& part);          // 11 x 12 ("thumb0": 11 x 26): "base", "prev0", "next0", "thumb0"
 // Mouse cursors, hot spot at the origin: 0 normal (2 frames, delay 400), 2 busy (4), 12 button held
