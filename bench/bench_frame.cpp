@@ -1,9 +1,13 @@
-// The real frame loop at rest: the main window on the sample game's Meadow Field (map 100000000) at
-// the display size 800 x 600, left to run for 10 seconds with nobody at the keys.
-//  - idle_cpu: CPU seconds of the whole process (every thread, the GL driver's included) per wall
-//    second while it runs, measured against the wall clock of the same run.
+// The real frame loop at rest: the main window on the sample game's Meadow Field (map 100000000),
+// left to run for 10 seconds with nobody at the keys, twice:
+//  - idle_cpu: at the display size 800 x 600 (the game-style screen of the sample's newer UI: status
+//    bar and mini map);
+//  - idle_cpu_1024: at 1024 x 768, where the chat window shows too, with a pet beside the avatar, the
+//    avatar on a mount and a cash effect on it.
+// Each is the CPU seconds of the whole process (every thread, the GL driver's included) per wall
+// second while it runs, measured against the wall clock of the same run.
 // Also prints the frames drawn and the steps run per second. Needs an X server (run under xvfb-run).
-// Options: --seconds=N runs N seconds instead of 10.
+// Options: --seconds=N runs each measurement N seconds instead of 10.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -23,6 +27,10 @@
 #include "app/Startup.h"
 #include "core/Global.h"
 #include "platform/timing/FrameTimer.h"
+#include "world/Pet.h"
+#include "world/TamingMob.h"
+#include "world/TolloCharacter.h"
+#include "world/TolloEffect.h"
 #include "tools/sample-game/SampleGame.h"
 
 namespace {
@@ -55,6 +63,32 @@ bool WaitExposed(QWidget& window) {
     if (window.windowHandle() && window.windowHandle()->isExposed()) return true;
   }
   return false;
+}
+
+// Lets the loop run for the given seconds.
+void RunFor(double seconds) {
+  QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer, qApp, [] { QCoreApplication::exit(0); });
+  QApplication::exec();
+}
+
+struct Counts {
+  int frames = 0, steps = 0;
+};
+
+// One second to settle (first frames upload what they draw), then the measured run; prints the
+// frame rate and the ratio line.
+void MeasureIdle(Counts& counts, double seconds, const char* size, const char* ratio) {
+  RunFor(1.0);
+  counts = {};
+  const double cpuBegin = ProcessCpuSeconds();
+  const auto wallBegin = std::chrono::steady_clock::now();
+  RunFor(seconds);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBegin).count();
+  const double cpu = ProcessCpuSeconds() - cpuBegin;
+  std::printf("%.1f s on map %s at %s: %d frames drawn (%.1f per second), %d steps (%.1f per second)\n", wall,
+              sample_game::FieldMapId, size, counts.frames, counts.frames / wall, counts.steps, counts.steps / wall);
+  std::printf("ratio %s: %.3f   (process CPU %.2f s / wall %.2f s)\n", ratio, cpu / wall, cpu, wall);
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -97,34 +131,43 @@ int main(int argc, char** argv) {
     if (status == 0) {
       // Counts the frames drawn and the steps run on the way to the real hooks.
       TSceneHooks& scene = main.SceneHooks();
-      int frames = 0, steps = 0;
+      Counts counts;
       const auto present = scene.Present;
       scene.Present = [&](const std::function<void()>& render) {
-        ++frames;
+        ++counts.frames;
         if (present) present(render);
       };
       const auto move = scene.MoveMainEngine;
       scene.MoveMainEngine = [&] {
-        ++steps;
+        ++counts.steps;
         if (move) move();
       };
-      // One second to settle (first frames upload what they draw), then the measured run.
-      QTimer::singleShot(1000, Qt::PreciseTimer, &app, [] { QCoreApplication::exit(0); });
-      QApplication::exec();
-      frames = steps = 0;
-      const double cpuBegin = ProcessCpuSeconds();
-      const auto wallBegin = std::chrono::steady_clock::now();
-      QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer, &app, [] { QCoreApplication::exit(0); });
-      QApplication::exec();
-      const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBegin).count();
-      const double cpu = ProcessCpuSeconds() - cpuBegin;
+      MeasureIdle(counts, seconds, "800x600", "idle_cpu");
+
+      // The larger display shows the chat window beside the status bar and the mini map; the avatar
+      // gets a pet, a mount and a cash effect, as the pickers give them.
+      main.ApplyDisplaySize("1024X768");
+      PetID = "5000990";
+      TPet::Create(PetID);
+      TPetNameTag::Create(PetID);
+      if (CurrentPetNameTag) {
+        CurrentPetNameTag->MedalName = "Moss Pup";
+        CurrentPetNameTag->InitData();
+      }
+      TPetNameTag::ReDraw();
+      TTamingMob::Create("01902990", ceNone, 0);
+      IsRiding = true;
+      TItemEffect::Create("05010990", TEffectType::Cash);
+      if (!CurrentPet || !MountEntry || messages.errors > 0) {
+        std::fprintf(stderr, "the pet, the mount or the effect could not be made\n");
+        std::printf("ratio idle_cpu_1024: unavailable\n");
+        status = 1;
+      } else {
+        MeasureIdle(counts, seconds, "1024x768", "idle_cpu_1024");
+      }
       main.FrameTimer().SetEnabled(false);
-      std::printf("%.1f s on map %s at 800x600: %d frames drawn (%.1f per second), %d steps (%.1f per second)\n", wall,
-                  sample_game::FieldMapId, frames, frames / wall, steps, steps / wall);
-      std::printf("ratio idle_cpu: %.3f   (process CPU %.2f s / wall %.2f s)\n", cpu / wall, cpu, wall);
-      std::fflush(stdout);
     } else {
-      std::printf("ratio idle_cpu: unavailable\n");
+      std::printf("ratio idle_cpu: unavailable\nratio idle_cpu_1024: unavailable\n");
     }
   }
   FinalizeModules();
