@@ -134,6 +134,15 @@ void TCustomAImage::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
   TAControl::MouseUp(Button, Shift, X, Y);
 }
 
+bool TCustomAImage::HitsAt(std::int32_t DX, std::int32_t DY) const {
+  if (!TAControl::HitsAt(DX, DY)) return false;
+  const TWControl* window = Parent();
+  if (!window || !window->Parent()) return true;
+  const std::int32_t x = ClientLeft() + DX - window->ClientLeft();
+  const std::int32_t y = ClientTop() + DY - window->ClientTop();
+  return x >= 0 && y >= 0 && x < window->Width() && y < window->Height();
+}
+
 void TCustomAImage::Paint() {
   TGuiCanvas* canvas = Canvas();
   if (!canvas) return;

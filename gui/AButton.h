@@ -78,6 +78,9 @@ public:
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void Paint() override;
+  // Inside its Width and Height, and only inside its window: a picture wider than the window it
+  // is shrunk into must not cover the windows beside it.
+  bool HitsAt(std::int32_t DX, std::int32_t DY) const override;
 
 private:
   bool FCanMoveHandle = true;

@@ -332,7 +332,7 @@ TAControl* TWControl::FindChildControl(std::string_view ControlName, bool AllLev
 bool TWControl::Qualifies(const TAControl* Control, TPointI Pos, bool AllowDisabled) const {
   const std::int32_t dx = Pos.X - Control->ClientLeft();
   const std::int32_t dy = Pos.Y - Control->ClientTop();
-  if (dx < 0 || dy < 0 || dx >= Control->Width() || dy >= Control->Height()) return false;
+  if (!Control->HitsAt(dx, dy)) return false;
   const TCustomEngine* engine = Control->AEngine();
   if (engine && engine->DesignMode()) return true;
   if (!Control->TakesMouse()) return false;

@@ -73,6 +73,9 @@ public:
   // Whether the control answers the mouse at all; a window that draws nothing where it lies says
   // no, so the mouse reaches what is under it.
   virtual bool TakesMouse() const { return true; }
+  // Whether the point (DX, DY), relative to the control's top-left corner, lies where the control
+  // takes the mouse: inside its Width and Height.
+  virtual bool HitsAt(std::int32_t DX, std::int32_t DY) const { return DX >= 0 && DY >= 0 && DX < Width() && DY < Height(); }
 
   TWControl* Parent() const { return FParent; }
   virtual void SetParent(TWControl* Value);

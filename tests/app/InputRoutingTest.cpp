@@ -102,13 +102,15 @@ protected:
     ADD_FAILURE() << "no point of " << Wanted->Name() << " takes the mouse";
     return {};
   }
+  // The middle of a button, where a user presses it.
   static QPoint ButtonPoint(const std::string& Key) {
     const auto it = UIButtonDict.find(Key);
     if (it == UIButtonDict.end()) {
       ADD_FAILURE() << "no button " << Key;
       return {};
     }
-    return PointOn(it->second);
+    const TAControl* button = it->second;
+    return {button->ClientLeft() + button->Width() / 2, button->ClientTop() + button->Height() / 2};
   }
   static bool SubmenuShows(const char* Name) {
     TAForm* form = Window(std::string(kSubmenuPath) + "title/" + Name);
@@ -231,19 +233,25 @@ TEST_F(InputRoutingTest, MenuButtonsOpenTheirSubmenusAfterAChatLine) {
   ASSERT_NO_FATAL_FAILURE(LoadField("1024X768"));
   ASSERT_NE(ChatInput, nullptr);
   main->setFocus();
+  main->RunFrame();
   TypeText("hello");
   Enter();
+  main->RunFrame();
   ASSERT_FALSE(ChatLines.empty());
   EXPECT_NE(ChatLines.back().find("hello"), std::string::npos);
   for (const auto& [button, name] : {std::pair{kCharacterButton, "character"}, std::pair{kEventButton, "event"},
                                      std::pair{kMenuButton, "menu"}}) {
     SCOPED_TRACE(name);
     const QPoint at = ButtonPoint(button);
+    // Nothing of the chat strip beside the menu bar covers the button.
+    EXPECT_EQ(Under(at), UIButtonDict.at(button));
     Press(at);
     Release(at);
+    main->RunFrame();
     EXPECT_TRUE(SubmenuShows(name));
     Press(at);
     Release(at);
+    main->RunFrame();
     EXPECT_FALSE(SubmenuShows(name));
   }
 }
