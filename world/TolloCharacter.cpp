@@ -883,13 +883,15 @@ bool TAvatarParts::ApplyActionLogic() {
     if (o.InLadder) State = o.LadderType == rtLadder ? "ladder" : "rope";
   }
 
+  // The played action runs once; once it has ended, the part's own actions repeat as usual again,
+  // also while the action player stays open.
   if (IsAttack() || State == "proneStab" || IsSkillAction())
     AnimRepeat = false;
   else
-    AnimRepeat = !ActionPlayer::Playing;
+    AnimRepeat = !PlayedAction;
 
   if (AnimEnd) {
-    if (IsSkillAction() || IsAttack() || ActionPlayer::Playing) {
+    if (IsSkillAction() || IsAttack() || PlayedAction) {
       PlayedAction = false;
       Value = 1;
       Frame = 0;
