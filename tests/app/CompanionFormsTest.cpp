@@ -182,7 +182,7 @@ TEST_F(CompanionFormsTest, EveryMountPickerActionTakesTheAvatarOffItsChair) {
     Frames(1);
     ASSERT_FALSE(SpritesOf<TTolloChair>().empty());
     c.Act();
-    Frames(1);
+    Frames(2);  // a new mount's sprites join the scene at the next step
     EXPECT_FALSE(IsSitting);
     EXPECT_FALSE(ChairMount);
     EXPECT_TRUE(SpritesOf<TTolloChair>().empty());
