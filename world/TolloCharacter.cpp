@@ -1042,7 +1042,9 @@ void TAvatarParts::UpdateFrame() {
 
   {
     const std::string key = State + "/" + std::to_string(Frame);
-    if (!HasCharEntry(base + WpNum + key + "/" + Image) && !IsAttack() && !AvatarData.contains(key)) Frame = 0;
+    // A played action keeps the body's frame count on every part, so that all of them end it together.
+    if (!HasCharEntry(base + WpNum + key + "/" + Image) && !IsAttack() && !PlayedAction && !AvatarData.contains(key))
+      Frame = 0;
   }
 
   FrameCount = static_cast<std::int32_t>(DataNumber("body/" + State + "/FrameCount"));

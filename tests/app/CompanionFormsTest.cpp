@@ -166,7 +166,7 @@ TEST_F(CompanionFormsTest, EveryMountPickerActionTakesTheAvatarOffItsChair) {
     bool Rides;
   };
   const Case cases[] = {
-      {"choice", [&] { ASSERT_TRUE(ClickGridRow(*mounts->TamingMobGrid(), "01902991")); }, true},
+      {"choice", [&] { ASSERT_TRUE(ClickGridRow(*mounts->TamingMobGrid(), "01902990")); }, true},
       {"dye",
        [&] {
          ASSERT_NO_FATAL_FAILURE(ShowPageOf(*mounts, mounts->DyeGrid()));
