@@ -97,11 +97,8 @@ void TFamiliarForm::FamiliarGridClickCell(int Row) {
   TFamiliarNameTag::Delete();
   TFamiliarNameTag::Create(kFamiliarRing);
   if (CurrentFamiliarNameTag) {
-    // The name under the padded id; data that keys its mob names by the id without leading zeros
-    // (as the mobs themselves read them) has it there.
-    std::string name = ValueAt("String.xq/Mob.img/" + FFamiliarID + "/name");
-    if (name.empty()) name = ValueAt("String.xq/Mob.img/" + PlainID(FFamiliarID) + "/name");
-    CurrentFamiliarNameTag->MedalName = name;
+    // Mob names are kept under the id without its leading zeros.
+    CurrentFamiliarNameTag->MedalName = ValueAt("String.xq/Mob.img/" + PlainID(FFamiliarID) + "/name");
     CurrentFamiliarNameTag->InitData();
   }
   TFamiliarNameTag::ReDraw();

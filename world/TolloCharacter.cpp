@@ -883,13 +883,15 @@ bool TAvatarParts::ApplyActionLogic() {
     if (o.InLadder) State = o.LadderType == rtLadder ? "ladder" : "rope";
   }
 
+  // The played action runs once; once it has ended, the part's own actions repeat as usual again,
+  // also while the action player stays open.
   if (IsAttack() || State == "proneStab" || IsSkillAction())
     AnimRepeat = false;
   else
-    AnimRepeat = !ActionPlayer::Playing;
+    AnimRepeat = !PlayedAction;
 
   if (AnimEnd) {
-    if (IsSkillAction() || IsAttack() || ActionPlayer::Playing) {
+    if (IsSkillAction() || IsAttack() || PlayedAction) {
       PlayedAction = false;
       Value = 1;
       Frame = 0;
@@ -1040,7 +1042,9 @@ void TAvatarParts::UpdateFrame() {
 
   {
     const std::string key = State + "/" + std::to_string(Frame);
-    if (!HasCharEntry(base + WpNum + key + "/" + Image) && !IsAttack() && !AvatarData.contains(key)) Frame = 0;
+    // A played action keeps the body's frame count on every part, so that all of them end it together.
+    if (!HasCharEntry(base + WpNum + key + "/" + Image) && !IsAttack() && !PlayedAction && !AvatarData.contains(key))
+      Frame = 0;
   }
 
   FrameCount = static_cast<std::int32_t>(DataNumber("body/" + State + "/FrameCount"));

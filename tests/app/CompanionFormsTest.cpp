@@ -166,7 +166,7 @@ TEST_F(CompanionFormsTest, EveryMountPickerActionTakesTheAvatarOffItsChair) {
     bool Rides;
   };
   const Case cases[] = {
-      {"choice", [&] { ASSERT_TRUE(ClickGridRow(*mounts->TamingMobGrid(), "01902991")); }, true},
+      {"choice", [&] { ASSERT_TRUE(ClickGridRow(*mounts->TamingMobGrid(), "01902990")); }, true},
       {"dye",
        [&] {
          ASSERT_NO_FATAL_FAILURE(ShowPageOf(*mounts, mounts->DyeGrid()));
@@ -182,7 +182,7 @@ TEST_F(CompanionFormsTest, EveryMountPickerActionTakesTheAvatarOffItsChair) {
     Frames(1);
     ASSERT_FALSE(SpritesOf<TTolloChair>().empty());
     c.Act();
-    Frames(1);
+    Frames(2);  // a new mount's sprites join the scene at the next step
     EXPECT_FALSE(IsSitting);
     EXPECT_FALSE(ChairMount);
     EXPECT_TRUE(SpritesOf<TTolloChair>().empty());

@@ -186,17 +186,29 @@ TEST_F(PlayActionFormTest, EveryListedActionPlaysOnceInPlaceOfTheAvatarsOwnChoic
   EXPECT_TRUE(messages.errors.empty()) << messages.errors.front();
 }
 
-TEST_F(PlayActionFormTest, HoldingDownOnTheGroundShowsProne) {
+TEST_F(PlayActionFormTest, OnceThePlayedActionEndsTheAvatarChoosesItsOwnAgain) {
   ASSERT_NO_FATAL_FAILURE(Settle());
-  form->close();
+  const QList<QListWidgetItem*> found = form->ListBox1()->findItems(QStringLiteral("swingO1"), Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1);
+  ASSERT_TRUE(ClickCell(*form->ListBox1(), form->ListBox1()->row(found.front()), 0));
+  form->Button1()->click();
+  ASSERT_TRUE(StepUntil("swingO1", 3));
+  ASSERT_TRUE(StepUntil("alert", 200));
+  ASSERT_TRUE(ActionPlayer::Playing);  // the form stays open
+
+  // Holding Down on the ground lies prone, and stays so while it is held.
   TRenderForm& render = *main->RenderForm();
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
   QApplication::sendEvent(&render, &press);
-  for (int i = 0; i < 30; ++i) main->FrameLoop().Step();
-  EXPECT_EQ(PartsState(), "prone");
+  ASSERT_TRUE(StepUntil("prone", 3));
+  for (int i = 0; i < 60; ++i) {
+    main->FrameLoop().Step();
+    ASSERT_EQ(PartsState(), "prone") << "step " << i;
+  }
   QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
   QApplication::sendEvent(&render, &release);
-  ASSERT_TRUE(StepUntil("stand1", 3));
+  EXPECT_TRUE(StepUntil("stand1", 3));
+  EXPECT_TRUE(messages.errors.empty()) << messages.errors.front();
 }
 
 TEST_F(PlayActionFormTest, ClosingTheFormLetsTheActionRepeatAsUsual) {

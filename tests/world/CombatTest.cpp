@@ -53,7 +53,7 @@ protected:
     xqwrite::ImgNode bare;
     bare.Property("skill").Property("2301005").Property("action").String("0", "alert");
     Writer("Skill001").Root().AddFile("230.img", xqwrite::BuildImg(bare));
-    // A slime kind with every captioned info value.
+    // A slime kind with every captioned info value, in an archive of its own.
     xqwrite::ImgNode full;
     xqwrite::ImgNode& info = full.Property("info");
     info.String("link", "0310190");
@@ -62,7 +62,7 @@ protected:
                             "hpRecovery", "mpRecovery"})
       info.Int(key, 7);
     info.String("category", "2").String("elemAttr", "F2I3");
-    Writer("Mob").Root().AddFile("0310191.img", xqwrite::BuildImg(full));
+    Writer("Mob001").Root().AddFile("0310191.img", xqwrite::BuildImg(full));
     OpenSampleGame();
     PortalFading = false;
     CurrentMapID = sample_game::FieldMapId;
@@ -488,7 +488,7 @@ TEST_F(CombatTest, TheMobInfoPanelHoldsEveryLineOfAMobWithAllCaptions) {
   TMobInfo::Create();
   const std::vector<std::string> lines = MobInfoLines("0310191");
   ASSERT_EQ(lines.size(), 2u + MobInfoLabels.size());
-  EXPECT_EQ(lines.back(), "每10秒MP回復: 7");
+  EXPECT_EQ(lines.back(), "屬性: 火抵抗、冰弱點");
 
   MobImageIDs = {"0310191"};
   // The last line lies far below a panel of the usual height.
