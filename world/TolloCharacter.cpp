@@ -1224,8 +1224,7 @@ void ExportAvatarFrame(std::int32_t WX, std::int32_t WY) {
   if (ec) {
     reason = "the folder " + folder.string() + " cannot be made (" + ec.message() + ")";
   } else if (gfx::SaveTexturePng(AvatarTargetTexture, file,
-                                 gfx::RectI{WX, WY, WX + AvatarForm::TrackBarW, WY + AvatarForm::TrackBarH},
-                                 &reason)) {
+                                 gfx::RectI{WX, WY, WX + AvatarForm::TrackBarW, WY + AvatarForm::TrackBarH}, &reason)) {
     AvatarForm::Label2 = "Save to:  " + file;
     return;
   }

@@ -412,8 +412,7 @@ TEST_F(AvatarFormTest, APictureThatCannotBeWrittenIsSaidAndNeverShownAsSaved) {
       {"Save Character", [&] { EXPECT_EQ(form->SaveButtonClick(), ""); },
        program.Path() / "Images" / "00002000-00012000-00020000-00030020-01040005-01062055-01072054-01302030-.png",
        false},
-      {"Save", [&] { EXPECT_EQ(form->SaveSingleButtonClick(), ""); }, program.Path() / "Export" / "stand1.0.png",
-       true},
+      {"Save", [&] { EXPECT_EQ(form->SaveSingleButtonClick(), ""); }, program.Path() / "Export" / "stand1.0.png", true},
       {"Save All",
        [&] {
          // Reported though the builder is not the active window.

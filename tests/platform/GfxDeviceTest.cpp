@@ -447,7 +447,8 @@ TEST_F(GfxTest, ReadingARectangleMatchesTheSamePartOfTheWholeTexture) {
   const QImage whole = gfx::ReadTexture(t);
   ASSERT_EQ(whole.size(), QSize(7, 5));
   // Inside, the whole texture, over each corner, around it, wholly outside.
-  const gfx::RectI cases[] = {{1, 1, 5, 4}, {0, 0, 7, 5}, {-2, -1, 3, 2}, {5, 3, 10, 9}, {-3, -3, 10, 8}, {8, 6, 12, 9}};
+  const gfx::RectI cases[] = {{1, 1, 5, 4},  {0, 0, 7, 5},    {-2, -1, 3, 2},
+                              {5, 3, 10, 9}, {-3, -3, 10, 8}, {8, 6, 12, 9}};
   for (const gfx::RectI& c : cases) {
     const QRect rect(c.left, c.top, c.right - c.left, c.bottom - c.top);
     const QImage part = gfx::ReadTexture(t, c);

@@ -103,12 +103,8 @@ WalkResult Walk(TXQArchive& archive) {
 
 class SampleGameTest : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() {
-    OpenArchiveSet(Folder());
-  }
-  static void TearDownTestSuite() {
-    ResetArchives();
-  }
+  static void SetUpTestSuite() { OpenArchiveSet(Folder()); }
+  static void TearDownTestSuite() { ResetArchives(); }
 
   static TXQIMGEntry* Node(const std::string& path) { return GetImgEntry(path, false); }
   // The root of an .img of an open archive.
