@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -28,6 +29,7 @@
 #include "app/PreviewPanel.h"
 #include "app/SaveMapFormUnit.h"
 #include "app/SavedCharacters.h"
+#include "app/ShellServices.h"
 #include "core/ColorUtils.h"
 #include "core/Global.h"
 #include "core/PNGTolloCanvasEx.h"
@@ -441,8 +443,10 @@ const std::vector<TAvatarForm::TThumbnail>* TAvatarForm::Thumbnails(const std::s
 int TAvatarForm::PageIndex() const { return FPageControl1->currentIndex(); }
 
 bool TAvatarForm::PreviewWanted() const {
-  // An export keeps the target drawn whichever window is active: its frames are cut from it.
-  return QApplication::activeWindow() == this || AvatarForm::SaveAllFrames || AvatarForm::SaveSingleFrame;
+  // An export keeps the target drawn whichever window is active: its frames are cut from it. A
+  // frame it could not write is reported with the next previews.
+  return QApplication::activeWindow() == this || AvatarForm::SaveAllFrames || AvatarForm::SaveSingleFrame ||
+         !AvatarForm::ExportError.empty();
 }
 
 // ================================================================================== showing
@@ -947,16 +951,30 @@ std::string TAvatarForm::SaveButtonClick() {
   std::vector<std::string> ids;
   for (const TInventoryRow& row : FRows) ids.push_back(row.ID);
   const std::string name = SavedCharacterName(ids);
-  std::error_code ec;
-  std::filesystem::create_directories(ImagesFolder(), ec);
+  FocusBack();
   if (!LocalPlayer || !SpriteEngine) return {};
   const int left = RoundHalfEven(LocalPlayer->X() - SpriteEngine->WorldX - 55);
   const int top = RoundHalfEven(LocalPlayer->Y() - SpriteEngine->WorldY - 90);
   const std::string path = (ImagesFolder() / name).string();
-  FocusBack();
-  // A picture that cannot be written leaves no file and no message.
-  if (!gfx::SaveTexturePng(AvatarTargetTexture, path, gfx::RectI{left, top, left + 100, top + 100})) return {};
+  if (!SavePicture(ImagesFolder(), path, gfx::RectI{left, top, left + 100, top + 100})) return {};
+  if (IMessageBoxes* messages = Messages()) messages->Information(this, "Saved to:  " + path);
   return path;
+}
+
+bool TAvatarForm::SavePicture(const std::filesystem::path& Folder, const std::string& Path, const gfx::RectI& Crop) {
+  std::string reason;
+  std::error_code ec;
+  std::filesystem::create_directories(Folder, ec);
+  if (ec)
+    reason = "the folder " + Folder.string() + " cannot be made (" + ec.message() + ")";
+  else if (gfx::SaveTexturePng(AvatarTargetTexture, Path, Crop, &reason))
+    return true;
+  ReportExportError("Could not save " + Path + ": " + reason);
+  return false;
+}
+
+void TAvatarForm::ReportExportError(const std::string& Text) {
+  if (IMessageBoxes* messages = Messages()) messages->Error(this, Text);
 }
 
 void TAvatarForm::AllFrameListBoxClick(int Row) {
@@ -972,18 +990,16 @@ std::string TAvatarForm::SaveSingleButtonClick() {
   AvatarForm::SaveAllFrames = false;
   QListWidgetItem* item = FAllFrameListBox->currentItem();
   if (!item || !LocalPlayer || !SpriteEngine) return {};
-  std::error_code ec;
-  std::filesystem::create_directories(ExportFolder(), ec);
   const std::string path = (ExportFolder() / (CleanFileNamePart(item->text().toStdString()) + ".png")).string();
-  AvatarForm::Label2 = "Save to:  " + path;
-  FLabel2->setText(Q(AvatarForm::Label2));
   const int x = RoundHalfEven(LocalPlayer->X() - SpriteEngine->WorldX - 155) + AvatarForm::TrackBarX;
   const int y = RoundHalfEven(LocalPlayer->Y() - SpriteEngine->WorldY - 160) + AvatarForm::TrackBarY;
   FocusBack();
-  if (!gfx::SaveTexturePng(AvatarTargetTexture, path,
-                           gfx::RectI{x, y, x + AvatarForm::TrackBarW, y + AvatarForm::TrackBarH}))
-    return {};
-  return path;
+  // The status label names written files only.
+  const bool written =
+      SavePicture(ExportFolder(), path, gfx::RectI{x, y, x + AvatarForm::TrackBarW, y + AvatarForm::TrackBarH});
+  AvatarForm::Label2 = written ? "Save to:  " + path : std::string();
+  FLabel2->setText(Q(AvatarForm::Label2));
+  return written ? path : std::string();
 }
 
 void TAvatarForm::SaveAllButtonClick() {
@@ -1012,4 +1028,9 @@ void TAvatarForm::WriteTrackBars() {
 void TAvatarForm::SyncExportStatus() {
   const QString text = Q(AvatarForm::Label2);
   if (FLabel2->text() != text) FLabel2->setText(text);
+  if (!AvatarForm::ExportError.empty()) {
+    // Cleared before the message box shows: its event loop may run further frames.
+    const std::string error = std::exchange(AvatarForm::ExportError, std::string());
+    ReportExportError(error);
+  }
 }

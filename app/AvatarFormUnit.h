@@ -17,6 +17,7 @@
 #include <QString>
 
 #include "app/PickerForm.h"
+#include "platform/gfx/Types.h"
 
 class QCloseEvent;
 class QComboBox;
@@ -98,10 +99,12 @@ public:
   void ExpressionListBoxChange();
 
   // --- Pictures of the avatar ---------------------------------------------------------------------
-  // "Save Character": the portrait of the worn items; the path written, "" when nothing was.
+  // "Save Character": the portrait of the worn items; the path written (and said), "" when nothing
+  // was (an error message names the file and the reason).
   std::string SaveButtonClick();
   void AllFrameListBoxClick(int Row);
-  // "Save": the picked frame at once; the path written, "" when nothing was.
+  // "Save": the picked frame at once; the path written, "" when nothing was (an error message names
+  // the file and the reason, and the status label is emptied).
   std::string SaveSingleButtonClick();
   void SaveAllButtonClick();
   void TrackBarWChange(int Tag);
@@ -113,13 +116,14 @@ public:
   static std::vector<std::string> BuildAllFrames();
 
   // --- What the frame loop reads ------------------------------------------------------------------
-  // The avatar preview target is wanted: the form is the active window, or an export is running or
-  // holding a frame.
+  // The avatar preview target is wanted: the form is the active window, an export is running or
+  // holding a frame, or a frame it could not write is still to be reported.
   bool PreviewWanted() const;
   int PageIndex() const;
   TPreviewPanel* Panel1() const { return FPanel1; }
   TPreviewPanel* Panel2() const { return FPanel2; }
-  // Shows the export state the avatar parts wrote (the status label).
+  // Shows the export state the avatar parts wrote: the status label, and a frame that could not be
+  // written as an error message.
   void SyncExportStatus();
 
   // --- Controls and state (for checks) ------------------------------------------------------------
@@ -162,6 +166,10 @@ private:
   void FillDyeGrid();
   void FillSearchGrid(TXQIMGEntry* Node);
   void FillSavedCharacters(int Page);
+  // Writes the crop of the avatar preview target to Path, making Folder first; a failure is reported
+  // as an error message naming the file and the reason.
+  bool SavePicture(const std::filesystem::path& Folder, const std::string& Path, const gfx::RectI& Crop);
+  void ReportExportError(const std::string& Text);
   void FillInfoGrid();
   std::string CollectInfoLines(TXQIMGEntry* Node) const;
   std::string BuildInfoText(TXQIMGEntry* Info) const;

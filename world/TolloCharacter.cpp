@@ -54,6 +54,7 @@ std::string ExpressionText;
 std::int32_t TrackBarX = 0, TrackBarY = 0, TrackBarW = 0, TrackBarH = 0;
 std::string Label2;
 std::string ExportFolder;
+std::string ExportError;
 }  // namespace AvatarForm
 
 namespace ActionPlayer {
@@ -1224,17 +1225,26 @@ void TAvatarParts::DoDraw() {
 
 void ExportAvatarFrame(std::int32_t WX, std::int32_t WY) {
   ++AvatarForm::Frame;
-  std::error_code ec;
   const std::filesystem::path folder = AvatarForm::ExportFolder.empty()
                                            ? ExecutableFolder() / "Export"
                                            : std::filesystem::path(AvatarForm::ExportFolder);
-  std::filesystem::create_directories(folder, ec);
   const std::int32_t at = AvatarForm::Frame - 1;
   if (at < 0 || static_cast<std::size_t>(at) >= AvatarForm::AllFrames.size()) return;
   const std::string file = (folder / (AvatarForm::AllFrames[static_cast<std::size_t>(at)] + ".png")).string();
-  AvatarForm::Label2 = "Save to:  " + file;
-  gfx::SaveTexturePng(AvatarTargetTexture, file,
-                      gfx::RectI{WX, WY, WX + AvatarForm::TrackBarW, WY + AvatarForm::TrackBarH});
+  std::string reason;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    reason = "the folder " + folder.string() + " cannot be made (" + ec.message() + ")";
+  } else if (gfx::SaveTexturePng(AvatarTargetTexture, file,
+                                 gfx::RectI{WX, WY, WX + AvatarForm::TrackBarW, WY + AvatarForm::TrackBarH}, &reason)) {
+    AvatarForm::Label2 = "Save to:  " + file;
+    return;
+  }
+  // The status label names written files only; the rest of the list would fail alike.
+  AvatarForm::Label2.clear();
+  AvatarForm::ExportError = "Could not save " + file + ": " + reason;
+  AvatarForm::SaveAllFrames = false;
 }
 
 // ================================================================================ module state
@@ -1276,6 +1286,7 @@ void ResetTolloCharacter() {
   AvatarForm::TrackBarX = AvatarForm::TrackBarY = AvatarForm::TrackBarW = AvatarForm::TrackBarH = 0;
   AvatarForm::Label2.clear();
   AvatarForm::ExportFolder.clear();
+  AvatarForm::ExportError.clear();
   ActionPlayer::DoPlay = ActionPlayer::Playing = false;
   ActionPlayer::SelectedAction.clear();
 }

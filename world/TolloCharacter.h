@@ -218,6 +218,9 @@ extern std::int32_t TrackBarX, TrackBarY, TrackBarW, TrackBarH;  // the crop
 extern std::string Label2;                                       // the status label
 // Where exported frames go; empty: the folder "Export" beside the executable.
 extern std::string ExportFolder;
+// Why the last frame of a Save All was not written (naming the file); empty while nothing failed.
+// The builder reports and clears it.
+extern std::string ExportError;
 }  // namespace AvatarForm
 
 // The action player's state. Defaults: not playing.
@@ -228,7 +231,8 @@ extern std::string SelectedAction;  // the selected line of the action list, "" 
 }  // namespace ActionPlayer
 
 // The named timer "aaa": writes the next frame of the Save All export, cut at (WX, WY) from the
-// avatar preview target.
+// avatar preview target. A frame that cannot be written ends the export, empties the status label
+// and leaves the reason in ExportError.
 void ExportAvatarFrame(std::int32_t WX, std::int32_t WY);
 
 

@@ -1,6 +1,8 @@
 #include "platform/gfx/Texture.h"
 
+#include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <algorithm>
 #include <QOpenGLContext>
 #include <QString>
@@ -323,30 +325,69 @@ void ClearTexture(Texture texture, Color color) {
 }
 
 QImage ReadTexture(Texture texture) {
+  const TextureRecord* record = internal::FindTexture(texture);
+  if (!record) return {};
+  return ReadTexture(texture, RectI{0, 0, record->width, record->height});
+}
+
+QImage ReadTexture(Texture texture, const RectI& source) {
+  if (source.right <= source.left || source.bottom <= source.top) return {};
   TextureScope scope(texture);
   QOpenGLExtraFunctions* gl = scope.gl();
   if (!gl) return {};
-  QImage image(scope.record().width, scope.record().height, QImage::Format_ARGB32);
+  QImage image(source.right - source.left, source.bottom - source.top, QImage::Format_ARGB32);
   if (image.isNull()) return {};
+  // Only the part inside the texture is read; the rest stays transparent.
+  const int left = std::max(source.left, 0), top = std::max(source.top, 0);
+  const int right = std::min(source.right, scope.record().width);
+  const int bottom = std::min(source.bottom, scope.record().height);
+  if (right - left < image.width() || bottom - top < image.height()) image.fill(Qt::transparent);
+  if (right <= left || bottom <= top) return image;
+  // Texture targets keep their top row at row 0, so rows come back top row first.
   gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  gl->glReadPixels(0, 0, image.width(), image.height(), GL_BGRA, GL_UNSIGNED_BYTE, image.bits());
-  for (int y = 0; y < image.height(); ++y) {
+  gl->glPixelStorei(GL_PACK_ROW_LENGTH, image.bytesPerLine() / 4);
+  const int x0 = left - source.left;
+  uchar* first = image.scanLine(top - source.top) + static_cast<std::ptrdiff_t>(x0) * 4;
+  gl->glReadPixels(left, top, right - left, bottom - top, GL_BGRA, GL_UNSIGNED_BYTE, first);
+  gl->glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  for (int y = top - source.top; y < bottom - source.top; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-    for (int x = 0; x < image.width(); ++x) row[x] = internal::UnpremultiplyArgb(row[x]);
+    for (int x = x0; x < right - source.left; ++x) row[x] = internal::UnpremultiplyArgb(row[x]);
   }
   return image;
 }
 
-bool SaveTexturePng(Texture texture, const std::string& path) {
-  const QImage image = ReadTexture(texture);
-  return !image.isNull() && image.save(QString::fromStdString(path), "PNG");
+bool SavePng(const QImage& image, const std::string& path, std::string* error) {
+  const auto fail = [error](const QString& reason) {
+    if (error) *error = reason.toStdString();
+    return false;
+  };
+  if (image.isNull()) return fail(QStringLiteral("the picture could not be read"));
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return fail(file.errorString());
+  QImageWriter writer(&file, "PNG");
+  if (!writer.write(image)) {
+    const QString reason = writer.errorString();
+    file.close();
+    file.remove();
+    return fail(reason);
+  }
+  file.close();
+  if (file.error() != QFileDevice::NoError) {
+    const QString reason = file.errorString();
+    file.remove();
+    return fail(reason);
+  }
+  if (error) error->clear();
+  return true;
 }
 
-bool SaveTexturePng(Texture texture, const std::string& path, const RectI& source) {
-  const QImage image = ReadTexture(texture);
-  if (image.isNull() || source.right <= source.left || source.bottom <= source.top) return false;
-  const QImage part = image.copy(source.left, source.top, source.right - source.left, source.bottom - source.top);
-  return part.save(QString::fromStdString(path), "PNG");
+bool SaveTexturePng(Texture texture, const std::string& path, std::string* error) {
+  return SavePng(ReadTexture(texture), path, error);
+}
+
+bool SaveTexturePng(Texture texture, const std::string& path, const RectI& source, std::string* error) {
+  return SavePng(ReadTexture(texture, source), path, error);
 }
 
 void BeginRenderToTexture(Texture texture) {

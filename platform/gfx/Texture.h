@@ -51,10 +51,16 @@ void ClearTexture(Texture texture, Color color);  // the colour (0xAABBGGRR)
 
 // The texture's pixels as QImage::Format_ARGB32, top row first; a null image for a null handle.
 QImage ReadTexture(Texture texture);
-// Writes the texture, or the part of it inside source, as a PNG file (UTF-8 path); false when it
-// cannot be read or written.
-bool SaveTexturePng(Texture texture, const std::string& path);
-bool SaveTexturePng(Texture texture, const std::string& path, const RectI& source);
+// The pixels inside source only (only they are read from the device); what lies outside the texture
+// is transparent. A null image for a null handle or an empty rectangle.
+QImage ReadTexture(Texture texture, const RectI& source);
+// Writes the picture as a PNG file (UTF-8 path). False when it is null or cannot be written, with
+// the reason in error (when given); a file left half-written is removed.
+bool SavePng(const QImage& image, const std::string& path, std::string* error = nullptr);
+// Writes the texture, or the part of it inside source, as a PNG file (UTF-8 path); false, with the
+// reason in error, when it cannot be read or written.
+bool SaveTexturePng(Texture texture, const std::string& path, std::string* error = nullptr);
+bool SaveTexturePng(Texture texture, const std::string& path, const RectI& source, std::string* error = nullptr);
 
 // Draws go into the texture until the matching EndRenderToTexture, which puts back the target and
 // viewport that were active before. Pairs nest and work inside or outside a device frame. A null

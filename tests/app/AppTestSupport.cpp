@@ -13,6 +13,7 @@
 #include "core/Global.h"
 #include "core/PXT_Sprites.h"
 #include "platform/timing/FrameTimer.h"
+#include "tests/support/SampleGameFolder.h"
 #include "tools/sample-game/SampleGame.h"
 
 QApplication& TestApp() { return *qApp; }
@@ -68,11 +69,12 @@ void ShellTest::ShowMainForm() {
 }
 
 void ShellTest::LoadSampleMap(const char* MapID) {
-  MakeSampleGame(game.Path().string());
+  if (copySampleGame) CopySampleGame(game.Path());
+  gameFolder = copySampleGame ? game.Path() : SampleGameFolder();
   if (!main) {
     ASSERT_NO_FATAL_FAILURE(ShowMainForm());
   }
-  ASSERT_TRUE(main->SelectFolderForm()->OpenFolder(game.Path().string()));
+  ASSERT_TRUE(main->SelectFolderForm()->OpenFolder(gameFolder.string()));
   main->ChooseMap(MapID);
   main->LoadCurrentMap();
   ASSERT_TRUE(messages.errors.empty()) << messages.errors.front();

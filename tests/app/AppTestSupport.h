@@ -2,6 +2,7 @@
 // The application object the shell's tests need (created once, with shared GL contexts), the
 // shared objects' start-up, replaceable message boxes and folder browser, and a fixture with the
 // main window's services that can load a map of the sample game.
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,9 +58,10 @@ protected:
 
   // Creates and shows `main` at the display size 800X600.
   void ShowMainForm();
-  // Writes the sample game into `game`, shows `main` (unless it is shown already), opens the folder
-  // and loads map MapID without an error message; then stops the frame timer, so that frames run
-  // only when the test asks. Call it through ASSERT_NO_FATAL_FAILURE.
+  // Shows `main` (unless it is shown already), opens the shared sample game folder (a copy of it in
+  // `game` when `copySampleGame` is set, for tests that change its files) and loads map MapID
+  // without an error message; then stops the frame timer, so that frames run only when the test
+  // asks. Call it through ASSERT_NO_FATAL_FAILURE.
   void LoadSampleMap(const char* MapID);
   // Presses the enabled tool button Caption and activates the picker form named Name; none when the
   // form is not there.
@@ -76,6 +78,8 @@ protected:
   // Runs Count steps of the main sprite engine (dead sprites freed, every sprite moved).
   static void Frames(int Count);
 
+  bool copySampleGame = false;
+  std::filesystem::path gameFolder;  // the folder LoadSampleMap opened
   RecordingMessages messages;
   FixedBrowser browser;
   TempDir listDir;

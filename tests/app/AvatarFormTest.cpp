@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,6 +71,7 @@ protected:
     AvatarForm::Frame = 0;
     AvatarForm::AllFrameIndex = -1;
     AvatarForm::ExportFolder.clear();
+    AvatarForm::ExportError.clear();
     UserInfoOpen = false;
   }
 
@@ -136,9 +138,11 @@ protected:
     const int y = RoundHalfEven(LocalPlayer->Y() - SpriteEngine->WorldY - 160) + AvatarForm::TrackBarY;
     return QRect(x, y, AvatarForm::TrackBarW, AvatarForm::TrackBarH);
   }
-  QImage Target() {
+  // The part of the preview target inside Rect.
+  QImage Target(const QRect& Rect) {
     main->RenderForm()->Device().MakeCurrent();
-    return gfx::ReadTexture(AvatarTargetTexture);
+    return gfx::ReadTexture(AvatarTargetTexture,
+                            gfx::RectI{Rect.left(), Rect.top(), Rect.right() + 1, Rect.bottom() + 1});
   }
   static int OpaquePixels(const QImage& Image) {
     int count = 0;
@@ -310,6 +314,7 @@ TEST_F(AvatarFormTest, ASavedCharacterIsListedAndLoadedBackWhileForeignFilesAreS
   const fs::path expected =
       program.Path() / "Images" / "00002000-00012000-00020000-00030020-01040005-01062055-01072054-01302030-.png";
   ASSERT_EQ(fs::path(path), expected);
+  EXPECT_EQ(messages.infos, std::vector<std::string>{"Saved to:  " + expected.string()});
   const QImage portrait(QString::fromStdString(path));
   ASSERT_EQ(portrait.size(), QSize(100, 100));
   EXPECT_GT(OpaquePixels(portrait), 500);
@@ -415,7 +420,57 @@ TEST_F(AvatarFormTest, ASingleFrameIsCutByTheCropFromThePreviewTarget) {
   const QImage frame = QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_ARGB32);
   ASSERT_EQ(frame.size(), QSize(512, 200));
   EXPECT_GT(OpaquePixels(frame), 500);
-  EXPECT_EQ(frame, Target().copy(crop).convertToFormat(QImage::Format_ARGB32));
+  EXPECT_EQ(frame, Target(crop).convertToFormat(QImage::Format_ARGB32));
+}
+
+// With a plain file where the picture folder should be, nothing is written and each way of saving
+// says which file it could not write and why; the status label names no unwritten file.
+TEST_F(AvatarFormTest, APictureThatCannotBeWrittenIsSaidAndNeverShownAsSaved) {
+  UserInfoOpen = true;
+  std::ofstream(program.Path() / "Images") << "in the way";
+  std::ofstream(program.Path() / "Export") << "in the way";
+  form->PageControl1()->setCurrentIndex(TAvatarForm::pgExport);
+  ASSERT_NO_FATAL_FAILURE(Hold("stand1.0"));
+  form->AllFrameListBox()->setCurrentRow(form->AllFrameListBox()->row(
+      form->AllFrameListBox()->findItems(QStringLiteral("stand1.0"), Qt::MatchExactly).front()));
+  Steps(2);
+
+  const struct {
+    const char* what;
+    std::function<void()> save;
+    fs::path file;
+    bool statusLabel;  // whether it writes the status label
+  } cases[] = {
+      {"Save Character", [&] { EXPECT_EQ(form->SaveButtonClick(), ""); },
+       program.Path() / "Images" / "00002000-00012000-00020000-00030020-01040005-01062055-01072054-01302030-.png",
+       false},
+      {"Save", [&] { EXPECT_EQ(form->SaveSingleButtonClick(), ""); }, program.Path() / "Export" / "stand1.0.png", true},
+      {"Save All",
+       [&] {
+         // Reported though the builder is not the active window.
+         ActivateMainWindow();
+         form->SaveAllButtonClick();
+         for (int i = 0; i < 10 && AvatarForm::SaveAllFrames; ++i) Steps(1);
+         EXPECT_FALSE(AvatarForm::SaveAllFrames) << "the export ends at the first frame it cannot write";
+         EXPECT_EQ(AvatarForm::Frame, 1);
+       },
+       program.Path() / "Export" / "walk1.0.png", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages.errors.clear();
+    AvatarForm::Label2 = "Save to:  an earlier file";
+    form->Label2()->setText(QStringLiteral("Save to:  an earlier file"));
+    c.save();
+    EXPECT_EQ(form->Label2()->text().isEmpty(), c.statusLabel);
+    ASSERT_EQ(messages.errors.size(), 1u);
+    const std::string& error = messages.errors.front();
+    EXPECT_EQ(error.rfind("Could not save " + c.file.string() + ": ", 0), 0u) << error;
+    EXPECT_GT(error.size(), ("Could not save " + c.file.string() + ": ").size()) << "a reason follows";
+    EXPECT_TRUE(messages.infos.empty());
+  }
+  EXPECT_TRUE(fs::is_regular_file(program.Path() / "Images"));
+  EXPECT_TRUE(fs::is_regular_file(program.Path() / "Export"));
 }
 
 TEST_F(AvatarFormTest, SaveAllWritesTheWholeListWhileAnotherWindowIsActive) {
@@ -433,7 +488,7 @@ TEST_F(AvatarFormTest, SaveAllWritesTheWholeListWhileAnotherWindowIsActive) {
   main->RenderForm()->Device().MakeCurrent();
   gfx::ClearTexture(AvatarTargetTexture);
   Steps(2);
-  EXPECT_EQ(OpaquePixels(Target().copy(Crop())), 0);
+  EXPECT_EQ(OpaquePixels(Target(Crop())), 0);
 
   form->PageControl1()->setCurrentIndex(TAvatarForm::pgExport);
   form->TrackBar(1)->setValue(150);

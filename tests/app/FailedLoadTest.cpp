@@ -30,6 +30,7 @@
 #include "platform/sound/SoundOutput.h"
 #include "platform/timing/FrameTimer.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/SampleGameFolder.h"
 #include "tools/sample-game/SampleGame.h"
 #include "tools/xqwrite/ImgWriter.h"
 #include "world/TolloCharacter.h"
@@ -117,6 +118,8 @@ private:
 
 class FailedLoadTest : public ShellTest {
 protected:
+  // The tests damage and rename the game's archives.
+  FailedLoadTest() { copySampleGame = true; }
   fs::path MapFile() const { return game.Path() / "Map.xq"; }
   // Runs one frame's worth of scene: a step and a draw.
   void RunStepAndDraw() {
@@ -138,7 +141,7 @@ void ExpectEveryMapPicture(const std::string& Map) {
 }
 
 TEST_F(FailedLoadTest, ArchivesSpeltInLowerCaseAreKnownByTheirOwnNames) {
-  MakeSampleGame(game.Path().string());
+  CopySampleGame(game.Path());
   for (const std::string& name : sample_game::ArchiveNames()) {
     fs::rename(game.Path() / (name + ".xq"), game.Path() / Lower(name + ".xq"));
   }
@@ -337,7 +340,7 @@ TEST_F(FailedLoadTest, DamagedMapDataNamesItsPlaceAndTheNextLoadWorks) {
 
 TEST_F(FailedLoadTest, NoFolderOpensUnderARunningMap) {
   // The dialog is modeless: it can still be open when the first map loads.
-  MakeSampleGame(game.Path().string());
+  CopySampleGame(game.Path());
   ASSERT_NO_FATAL_FAILURE(ShowMainForm());
   TSelectFolderForm* dialog = main->SelectFolderForm();
   dialog->show();
@@ -376,7 +379,10 @@ TEST_F(FailedLoadTest, NoFolderOpensUnderARunningMap) {
 TEST_F(FailedLoadTest, MutePausesAllSoundWithOrWithoutMusic) {
   ASSERT_NO_FATAL_FAILURE(ShowMainForm());
   if (!SoundOutputOpen()) GTEST_SKIP() << "no sound output";
-  BgmPlayer.reset();  // no map yet, so no music stream
+  // No map yet: no music stream, and no music played before (an earlier test's loads left their
+  // names in the history, which would hold back the same music at the next load).
+  BgmPlayer.reset();
+  BgmHistory.clear();
   QCheckBox* mute = main->OptionsForm()->MuteCheckBox();
   mute->setChecked(true);
   EXPECT_TRUE(SoundOutputPaused());

@@ -109,7 +109,7 @@ TEST_F(PlayActionFormTest, ListsEveryBodyActionOnceAndPlayNeedsAChoice) {
 
   // Later activations keep the list as it is (a map is loaded, so no other folder opens).
   std::unique_ptr<QListWidgetItem>(form->ListBox1()->takeItem(0));
-  EXPECT_FALSE(main->SelectFolderForm()->OpenFolder(game.Path().string()));
+  EXPECT_FALSE(main->SelectFolderForm()->OpenFolder(gameFolder.string()));
   form->FormActivate();
   EXPECT_EQ(form->ActionNames(), all.mid(1));
   EXPECT_TRUE(messages.errors.empty()) << messages.errors.front();

@@ -21,6 +21,7 @@
 #include "gui/UI_Utils.h"
 #include "platform/timing/FrameTimer.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/SampleGameFolder.h"
 #include "tools/sample-game/SampleGame.h"
 #include "tools/xqwrite/ArchiveWriter.h"
 #include "tools/xqwrite/ImgWriter.h"
@@ -73,7 +74,7 @@ protected:
 };
 
 TEST_F(WorldMapTest, RegionsAndTheirSpots) {
-  MakeSampleGame(game.Path().string());
+  CopySampleGame(game.Path());
   ASSERT_NO_FATAL_FAILURE(ShowMainForm());
   EXPECT_TRUE(main->WorldMapRows().empty());
   ASSERT_TRUE(main->SelectFolderForm()->OpenFolder(game.Path().string()));
@@ -168,7 +169,7 @@ TEST_F(WorldMapTest, ASpotLoadsItsMapOnceAndPlacesItAsLoadMapDoes) {
 }
 
 TEST_F(WorldMapTest, ASpotCanBeTheFirstLoad) {
-  MakeSampleGame(game.Path().string());
+  CopySampleGame(game.Path());
   ASSERT_NO_FATAL_FAILURE(ShowMainForm());
   ASSERT_TRUE(main->SelectFolderForm()->OpenFolder(game.Path().string()));
   main->ChooseWorldMapRegion(RowOf("WorldMap.img"));
@@ -227,7 +228,7 @@ void WriteDamagedRegions(const std::filesystem::path& Folder) {
 }
 
 TEST_F(WorldMapTest, WhatARegionLacksIsShownAndSaid) {
-  MakeSampleGame(game.Path().string());
+  CopySampleGame(game.Path());
   WriteDamagedRegions(game.Path());
   ASSERT_NO_FATAL_FAILURE(ShowMainForm());
   ASSERT_TRUE(main->SelectFolderForm()->OpenFolder(game.Path().string()));

@@ -25,6 +25,7 @@
 #include "tests/support/ArchiveKeyScope.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WorldFixture.h"
+#include "tests/support/SampleGameFolder.h"
 #include "tools/xqwrite/ArchiveWriter.h"
 #include "tools/xqwrite/ImgWriter.h"
 #include "world/MapPortal.h"
@@ -143,7 +144,7 @@ TEST_F(WorldShellTest, AFailingFrameLeavesNoDrawTargetBehind) {
 }
 
 TEST_F(WorldShellTest, SampleGameFromTheRecentListLoadsAndShowsAMap) {
-  MakeSampleGame(game.Path().string());
+  CopySampleGame(game.Path());
   // The list as the build writes it beside the program.
   TRecentFolders listed;
   listed.Add(game.Path().string());

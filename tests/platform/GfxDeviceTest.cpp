@@ -2,6 +2,8 @@
 // targets. Pixels are read back and compared.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QOffscreenSurface>
@@ -424,7 +426,37 @@ TEST_F(GfxTest, SavesPngsWholeOrInPart) {
   ASSERT_EQ(b.size(), QSize(3, 2));
   EXPECT_EQ(a.pixel(5, 3), qRgb(200, 180, 7));
   EXPECT_EQ(b.pixel(0, 0), qRgb(40, 120, 7));
-  EXPECT_FALSE(gfx::SaveTexturePng(t, dir.filePath("no/such/dir.png").toStdString()));
+  std::string error;
+  const std::string missing = dir.filePath("no/such/dir.png").toStdString();
+  EXPECT_FALSE(gfx::SaveTexturePng(t, missing, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(missing)));
+  // A folder where the file should go.
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken.png")));
+  error.clear();
+  EXPECT_FALSE(gfx::SaveTexturePng(t, dir.filePath("taken.png").toStdString(), gfx::RectI{0, 0, 2, 2}, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(gfx::SaveTexturePng(t, whole, gfx::RectI{2, 2, 2, 4}, &error)) << "an empty rectangle";
+  EXPECT_FALSE(error.empty());
+}
+
+// Reading a rectangle reads its pixels alone: straight alpha like the whole texture, and what lies
+// outside the texture transparent.
+TEST_F(GfxTest, ReadingARectangleMatchesTheSamePartOfTheWholeTexture) {
+  gfx::Texture t = MakeTexture(7, 5, [](int x, int y) { return qRgba(x * 30, y * 50, 9, x == 3 ? 128 : 255); });
+  const QImage whole = gfx::ReadTexture(t);
+  ASSERT_EQ(whole.size(), QSize(7, 5));
+  // Inside, the whole texture, over each corner, around it, wholly outside.
+  const gfx::RectI cases[] = {{1, 1, 5, 4},  {0, 0, 7, 5},    {-2, -1, 3, 2},
+                              {5, 3, 10, 9}, {-3, -3, 10, 8}, {8, 6, 12, 9}};
+  for (const gfx::RectI& c : cases) {
+    const QRect rect(c.left, c.top, c.right - c.left, c.bottom - c.top);
+    const QImage part = gfx::ReadTexture(t, c);
+    ASSERT_EQ(part.format(), QImage::Format_ARGB32);
+    EXPECT_EQ(part, whole.copy(rect)) << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
+  }
+  EXPECT_TRUE(gfx::ReadTexture(t, gfx::RectI{3, 1, 3, 4}).isNull());
+  EXPECT_TRUE(gfx::ReadTexture(gfx::Texture{}, gfx::RectI{0, 0, 2, 2}).isNull());
 }
 
 TEST_F(GfxTest, OffscreenResizeGivesANewFrameSize) {

@@ -25,6 +25,7 @@
 #include "core/XqUtils.h"
 #include "platform/Error.h"
 #include "tests/support/ArchiveKeyScope.h"
+#include "tests/support/SampleGameFolder.h"
 #include "tests/support/TempDir.h"
 #include "tools/xqwrite/CanvasEncoder.h"
 
@@ -102,15 +103,8 @@ WalkResult Walk(TXQArchive& archive) {
 
 class SampleGameTest : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() {
-    dir_ = std::make_unique<TempDir>();
-    MakeSampleGame(dir_->Path().string());
-    OpenArchiveSet(dir_->Path().string());
-  }
-  static void TearDownTestSuite() {
-    ResetArchives();
-    dir_.reset();
-  }
+  static void SetUpTestSuite() { OpenArchiveSet(Folder()); }
+  static void TearDownTestSuite() { ResetArchives(); }
 
   static TXQIMGEntry* Node(const std::string& path) { return GetImgEntry(path, false); }
   // The root of an .img of an open archive.
@@ -118,12 +112,10 @@ protected:
     TXQIMGFile* img = archive ? archive->GetImgFile(file) : nullptr;
     return img ? img->Root() : nullptr;
   }
-  static std::string Folder() { return dir_->Path().string(); }
-
-  static std::unique_ptr<TempDir> dir_;
+  // The folder MakeSampleGame wrote, shared with the other tests.
+  static std::string Folder() { return SampleGameFolder().string(); }
 };
 
-std::unique_ptr<TempDir> SampleGameTest::dir_;
 
 TEST_F(SampleGameTest, EveryArchiveOpensParsesDecodesAndLinks) {
   std::set<std::int32_t> formats;
@@ -147,7 +139,7 @@ TEST_F(SampleGameTest, EveryArchiveOpensParsesDecodesAndLinks) {
 
 TEST_F(SampleGameTest, FolderStaysSmall) {
   std::uintmax_t total = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir_->Path())) total += entry.file_size();
+  for (const auto& entry : std::filesystem::directory_iterator(Folder())) total += entry.file_size();
   EXPECT_LT(total, 4u << 20);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/gfx/TextRenderer.h"
 #include "platform/gfx/Texture.h"
 #include "tests/support/GuiApp.h"
+#include "tests/support/SampleGameFolder.h"
 #include "tools/sample-game/SampleGame.h"
 #include "tools/xqwrite/CanvasEncoder.h"
 #include "world/ChatBalloon.h"
@@ -154,7 +155,7 @@ void WorldFixture::OpenArchives() {
 }
 
 void WorldFixture::OpenSampleGame(bool OlderUI) {
-  MakeSampleGame(Dir.Path().string(), OlderUI);
+  CopySampleGame(Dir.Path(), OlderUI);
   OpenArchives();
 }
 

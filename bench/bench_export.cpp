@@ -1,0 +1,154 @@
+// One exported frame of the avatar builder against writing the same picture from memory:
+//  - export_frame: the avatar posed in a frame of the export list (a frame step), drawn into the
+//    4096 x 4096 avatar preview target with the builder's panels (the frame loop's previews), and
+//    the crop (200 x 200 at the builder's start values) read back and written as a PNG file, as the
+//    Save All timer writes it; against writing the same crop's PNG file from pixels already in
+//    memory.
+// Runs the main window on the sample game's Meadow Field (map 100000000) with the avatar builder
+// open. Needs an X server (run under xvfb-run).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPushButton>
+#include <QWindow>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/AvatarFormUnit.h"
+#include "app/MainForm.h"
+#include "app/RenderWindow.h"
+#include "app/SelectFolderForm.h"
+#include "app/ShellServices.h"
+#include "app/Startup.h"
+#include "bench/ratio.h"
+#include "core/Global.h"
+#include "platform/gfx/Device.h"
+#include "platform/gfx/Texture.h"
+#include "platform/timing/FrameTimer.h"
+#include "tools/sample-game/SampleGame.h"
+#include "world/TolloCharacter.h"
+
+namespace {
+
+struct PrintedMessages : IMessageBoxes {
+  int errors = 0;
+  void Error(QWidget*, const std::string& text) override {
+    ++errors;
+    std::fprintf(stderr, "error: %s\n", text.c_str());
+  }
+  void Information(QWidget*, const std::string&) override {}
+};
+
+struct NoBrowser : IFolderBrowser {
+  std::optional<std::string> Browse(QWidget*, const std::string&) override { return std::nullopt; }
+};
+
+bool WaitExposed(QWidget& window) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 5000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (window.windowHandle() && window.windowHandle()->isExposed()) return true;
+  }
+  return false;
+}
+
+TMainForm* Main = nullptr;
+std::filesystem::path ExportDir;
+
+// The crop of the export at the avatar's place.
+gfx::RectI Crop() {
+  const int x = RoundHalfEven(LocalPlayer->X() - SpriteEngine->WorldX - 155) + AvatarForm::TrackBarX;
+  const int y = RoundHalfEven(LocalPlayer->Y() - SpriteEngine->WorldY - 160) + AvatarForm::TrackBarY;
+  return {x, y, x + AvatarForm::TrackBarW, y + AvatarForm::TrackBarH};
+}
+
+void BM_ExportFrame(benchmark::State& state) {
+  int at = 0;
+  for (auto _ : state) {
+    // Poses the avatar in the next frame of the list, draws the target and writes the crop.
+    AvatarForm::SaveSingleFrame = true;
+    AvatarForm::AllFrameIndex = 1 + at % 95;
+    Main->FrameLoop().Step();
+    Main->SceneHooks().AvatarPreviews();
+    const gfx::RectI crop = Crop();
+    AvatarForm::Frame = 1 + at % 95;
+    ExportAvatarFrame(crop.left, crop.top);
+    ++at;
+  }
+  if (!AvatarForm::ExportError.empty()) state.SkipWithError(AvatarForm::ExportError.c_str());
+}
+BENCHMARK(BM_ExportFrame)->Unit(benchmark::kMillisecond);
+
+void BM_WritePngFromMemory(benchmark::State& state) {
+  Main->RenderForm()->Device().MakeCurrent();
+  const QImage picture = gfx::ReadTexture(AvatarTargetTexture, Crop());
+  const std::string file = (ExportDir / "from-memory.png").string();
+  for (auto _ : state) {
+    if (!gfx::SavePng(picture, file)) state.SkipWithError("the picture was not written");
+  }
+}
+BENCHMARK(BM_WritePngFromMemory)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  ConfigureGraphics();
+  QApplication app(argc, argv);
+  InitializeModules();
+
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("bench_export_" + std::to_string(getpid()));
+  MakeSampleGame(folder.string());
+  ExportDir = folder / "program";
+
+  int status = 0;
+  {
+    PrintedMessages messages;
+    NoBrowser browser;
+    TMainFormServices services;
+    services.Messages = &messages;
+    services.FolderBrowser = &browser;
+    services.FolderListPath = (folder / "FolderList.dat").string();
+    TMainForm main(services);
+    Main = &main;
+    main.show();
+    if (!WaitExposed(main)) {
+      std::fprintf(stderr, "the main window was not shown\n");
+      status = 1;
+    } else {
+      main.ApplyDisplaySize("800X600");
+      if (!main.SelectFolderForm()->OpenFolder(folder.string())) status = 1;
+      main.ChooseMap(sample_game::FieldMapId);
+      main.LoadCurrentMap();
+      main.FrameTimer().SetEnabled(false);
+      if (messages.errors > 0 || !LocalPlayer || !main.AvatarBuilder()) status = 1;
+    }
+    if (status == 0) {
+      TAvatarForm* builder = main.AvatarBuilder();
+      builder->SetProgramFolder(ExportDir.string());
+      main.ToolButton(QStringLiteral("Avatar"))->click();
+      builder->PageControl1()->setCurrentIndex(TAvatarForm::pgExport);
+      AvatarForm::ExportFolder = (ExportDir / "Export").string();
+      // The avatar lands and settles.
+      for (int i = 0; i < 240; ++i) main.FrameLoop().Step();
+      main.SceneHooks().AvatarPreviews();
+      status = RunBenchmarksWithRatios(argc, argv, {{"export_frame", "BM_ExportFrame", "BM_WritePngFromMemory"}});
+      if (messages.errors > 0) status = 1;
+      builder->hide();
+    }
+    Main = nullptr;
+  }
+  FinalizeModules();
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  return status;
+}
