@@ -38,15 +38,23 @@ namespace {
 namespace sg = sample_game::detail;
 using Builder = void (*)(const sg::Edition&, xqwrite::WriterDir&);
 
+// The sample's archives but Sound: the music a map names is decoded whole when it starts, which
+// would cost most of each input's time and reads nothing of the input.
 const std::vector<std::pair<TArchiveKind, Builder>>& Builders() {
   static const std::vector<std::pair<TArchiveKind, Builder>> builders = {
-      {TArchiveKind::String, sg::BuildString}, {TArchiveKind::Map, sg::BuildMap},
-      {TArchiveKind::Mob, sg::BuildMob},       {TArchiveKind::Npc, sg::BuildNpc},
-      {TArchiveKind::Sound, sg::BuildSound},   {TArchiveKind::Character, sg::BuildCharacter},
-      {TArchiveKind::Base, sg::BuildBase},     {TArchiveKind::UI, sg::BuildUI},
-      {TArchiveKind::Reactor, sg::BuildReactor}, {TArchiveKind::Effect, sg::BuildEffect},
-      {TArchiveKind::Skill, sg::BuildSkill},   {TArchiveKind::Item, sg::BuildItem},
-      {TArchiveKind::Morph, sg::BuildMorph},   {TArchiveKind::Etc, sg::BuildEtc},
+      {TArchiveKind::String, sg::BuildString},
+      {TArchiveKind::Map, sg::BuildMap},
+      {TArchiveKind::Mob, sg::BuildMob},
+      {TArchiveKind::Npc, sg::BuildNpc},
+      {TArchiveKind::Character, sg::BuildCharacter},
+      {TArchiveKind::Base, sg::BuildBase},
+      {TArchiveKind::UI, sg::BuildUI},
+      {TArchiveKind::Reactor, sg::BuildReactor},
+      {TArchiveKind::Effect, sg::BuildEffect},
+      {TArchiveKind::Skill, sg::BuildSkill},
+      {TArchiveKind::Item, sg::BuildItem},
+      {TArchiveKind::Morph, sg::BuildMorph},
+      {TArchiveKind::Etc, sg::BuildEtc},
   };
   return builders;
 }
@@ -128,8 +136,7 @@ Scene::Scene(bool OlderUI) {
   End();
 }
 
-void Scene::Begin(TArchiveKind Kind,
-                  const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& Replaced) {
+void Scene::Begin(TArchiveKind Kind, const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& Replaced) {
   // The archives no input changes are opened once and kept (with the .img files parsed so far)
   // across the module reset.
   std::map<TArchiveKind, std::unique_ptr<TXQArchive>> kept;

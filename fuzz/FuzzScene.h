@@ -1,8 +1,8 @@
 #pragma once
 // The living scene the world and interface fuzz targets run in: a Qt GUI application, an offscreen
 // OpenGL device where one can be made (none under a headless session: the scene then loads and
-// steps without drawing), and the sample game's archives in memory. One archive is rebuilt for each
-// input with the input in place of some of its .img files:
+// steps without drawing), and the sample game's archives, but its music, in memory. One archive is
+// rebuilt for each input with the input in place of some of its .img files:
 //
 //   static fuzzscene::Scene& scene = fuzzscene::Scene::Get();
 //   scene.Begin(TArchiveKind::Map, {{"Map/Map1/100000000.img", input}});

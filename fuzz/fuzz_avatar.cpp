@@ -19,11 +19,11 @@
 
 namespace {
 
-const char* const kItems[] = {"00002000.img",       "00012000.img",       "Face/00020000.img",
-                              "Hair/00030020.img",  "Coat/01040005.img",  "Pants/01062055.img",
+const char* const kItems[] = {"00002000.img",       "00012000.img",        "Face/00020000.img",
+                              "Hair/00030020.img",  "Coat/01040005.img",   "Pants/01062055.img",
                               "Shoes/01072054.img", "Weapon/01302030.img", "Cap/01009901.img"};
-const char* const kActions[] = {"stand1", "walk1", "jump", "alert", "prone", "sit", "ladder", "rope", "swingO1", "stabO1",
-                                "shoot1", "fly"};
+const char* const kActions[] = {"stand1", "walk1", "jump",    "alert",  "prone",  "sit",
+                                "ladder", "rope",  "swingO1", "stabO1", "shoot1", "fly"};
 const char* const kExpressions[] = {"blink", "smile", "angry"};
 constexpr std::size_t kOwnNames = 6;
 
