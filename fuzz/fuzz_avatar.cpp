@@ -5,6 +5,7 @@
 // with the project's exception, and that exception names the archive and the .img it happened in.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,7 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& action : actions) Play(action, kExpressions[n++ % std::size(kExpressions)], scene);
     scene.Draw();
   } catch (const BrackenmoorError& error) {
-    if (error.Archive().empty() || error.ImgPath().empty()) __builtin_trap();
+    if (error.Archive().empty() || error.ImgPath().empty()) {
+      std::fprintf(stderr, "an error without its place: %s\n", error.what());
+      __builtin_trap();
+    }
   }
   scene.End();
   return 0;

@@ -4,6 +4,7 @@
 // and that exception names the archive and the .img it happened in.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "core/Global.h"
@@ -26,7 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     scene.Step(40);
     scene.Draw();
   } catch (const BrackenmoorError& error) {
-    if (error.Archive().empty() || error.ImgPath().empty()) __builtin_trap();
+    if (error.Archive().empty() || error.ImgPath().empty()) {
+      std::fprintf(stderr, "an error without its place: %s\n", error.what());
+      __builtin_trap();
+    }
   }
   scene.End();
   return 0;

@@ -5,6 +5,7 @@
 // project's exception, and that exception names the archive and the .img it happened in.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -83,7 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (GameCursor) GameCursor->Draw();
     });
   } catch (const BrackenmoorError& error) {
-    if (error.Archive().empty() || error.ImgPath().empty()) __builtin_trap();
+    if (error.Archive().empty() || error.ImgPath().empty()) {
+      std::fprintf(stderr, "an error without its place: %s\n", error.what());
+      __builtin_trap();
+    }
   }
   ResetScreen();
   scene.End();
