@@ -112,8 +112,18 @@ public:
   void DumpTexture(const TXQIMGEntry* Node, const std::string& Path) {
     TTexture texture{};
     const TXQIMGEntry* target = GetImgEntry(Path, true);
-    if (target && target->DataType() == tdtCanvas && target->Canvas())
-      texture = target->Canvas()->Dump(FEffect, FValue);
+    if (target && target->DataType() == tdtCanvas && target->Canvas()) {
+      try {
+        texture = target->Canvas()->Dump(FEffect, FValue);
+      } catch (BrackenmoorError& error) {
+        // The picture's data is damaged: the error names the archive and the .img it lies in.
+        const std::string path = target->GetPath();
+        const std::size_t slash = path.find('/'), img = path.find(".img/");
+        if (slash != std::string::npos && img != std::string::npos && img > slash)
+          error.SetPlace(path.substr(0, slash), path.substr(slash + 1, img + 4 - slash - 1));
+        throw;
+      }
+    }
     TTexture& slot = FTextures[Node];
     if (slot && slot != texture) gfx::DestroyTexture(slot);
     slot = texture;

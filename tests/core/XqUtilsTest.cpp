@@ -4,6 +4,8 @@
 
 #include <QImage>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -267,6 +269,26 @@ TEST_F(XqUtilsDumpTest, OutlinkCycleEndsWithoutTexture) {
   DumpData(root, ImageEntries, ImageTextures, ceNone, 0);
   EXPECT_EQ(ImageTextures.size(), 2u);
   for (const auto& [node, texture] : ImageTextures) EXPECT_FALSE(texture) << node->GetPath();
+}
+
+// An item .img whose pictures hold damaged pixel data (an input of the avatar fuzz campaign).
+TEST_F(XqUtilsDumpTest, DamagedPixelDataFailsNamingTheArchiveAndTheImg) {
+  std::ifstream in(BRACKENMOOR_SOURCE_DIR "/fuzz/seeds/fuzz_avatar/pixel-data-error-16f9cfc01850.img", std::ios::binary);
+  ASSERT_TRUE(in);
+  const std::vector<std::uint8_t> img{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  xqwrite::ArchiveWriter w;
+  w.Root().Dir("Coat").AddFile("01040005.img", img);
+  SetArchive(TArchiveKind::Character, Archive("Character", w));
+  TXQIMGEntry* root = GetImgEntry("Character.xq/Coat/01040005.img/", false);
+  ASSERT_NE(root, nullptr);
+  try {
+    DumpData(root, ImageEntries, ImageTextures, ceNone, 0);
+    FAIL() << "the damaged pictures were cached";
+  } catch (const BrackenmoorError& error) {
+    EXPECT_EQ(error.Archive(), "Character.xq");
+    EXPECT_EQ(error.ImgPath(), "Coat/01040005.img");
+    EXPECT_NE(std::string(error.what()).find("Canvas pixel data"), std::string::npos) << error.what();
+  }
 }
 
 TEST_F(XqUtilsTest, PlayArchiveSoundPlaysLinkTargetsOnce) {

@@ -1,0 +1,66 @@
+#pragma once
+// The living scene the world and interface fuzz targets run in: a Qt GUI application, an offscreen
+// OpenGL device where one can be made (none under a headless session: the scene then loads and
+// steps without drawing), and the sample game's archives, but its music, in memory. One archive is
+// rebuilt for each input with the input in place of some of its .img files:
+//
+//   static fuzzscene::Scene& scene = fuzzscene::Scene::Get();
+//   scene.Begin(TArchiveKind::Map, {{"Map/Map1/100000000.img", input}});
+//   LoadMap("100000000");
+//   scene.Step(30);
+//   scene.Draw();
+//   scene.End();
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Global.h"
+#include "tools/xqwrite/ArchiveWriter.h"
+
+namespace gfx {
+class Device;
+class TextRenderer;
+}  // namespace gfx
+
+namespace fuzzscene {
+
+inline constexpr int kWidth = 800;
+inline constexpr int kHeight = 600;
+
+class Scene {
+public:
+  // The scene of the process, made at the first call (the older interface style's archives when
+  // OlderUI: no UIWindow4.img and no game-style screen).
+  static Scene& Get(bool OlderUI = false);
+
+  // Every module back to its defaults, the engines anew, and the archive set opened from the sample
+  // game with the files at Replaced (slash paths below Kind's root) holding the given bytes.
+  void Begin(TArchiveKind Kind, const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& Replaced);
+  // Frame steps as the frame loop runs them: the dead sprites freed, then every engine moved once.
+  void Step(int Count);
+  // One frame of the back layer, the main engine and the front layer, then Extra; false without a device.
+  bool Draw(const std::function<void()>& Extra = {});
+  // Lets go of the scene's sprites and caches while the archives still exist.
+  void End();
+
+  gfx::Device* Device() const { return FDevice.get(); }
+
+private:
+  explicit Scene(bool OlderUI);
+
+  std::unique_ptr<gfx::Device> FDevice;
+  std::unique_ptr<gfx::TextRenderer> FText;
+  // The sample game's archives: writers kept to rebuild one with replaced files, and every archive's bytes.
+  std::map<TArchiveKind, xqwrite::ArchiveWriter> FWriters;
+  std::map<TArchiveKind, std::vector<std::uint8_t>> FBytes;
+};
+
+// Every module of core and world back to its declared defaults (the engines and their sprites, the
+// texture caches, the archives, the map, the avatar and the life modules' lists).
+void ResetModules();
+
+}  // namespace fuzzscene
