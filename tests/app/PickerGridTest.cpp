@@ -50,7 +50,8 @@ TEST(PickerGridModelTest, SortsByPlainTextAndNarrowsToRowsContainingTheText) {
     QStringList Ids;
   };
   const std::vector<Case> cases = {
-      {"Snail", {"0100100", "0100190", "100100"}},  // a part of a name
+      {"Snail", {"0100100", "100100"}},             // a part of a name
+      {"B", {"0100190", "0310190"}},                // in every row that holds it
       {"0310", {"0310190"}},                        // a part of an id
       {"snail", {}},                                // letter case counts
       {"", {"0100100", "0100190", "0310190", "100100"}},
