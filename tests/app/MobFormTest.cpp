@@ -92,7 +92,9 @@ TEST_F(MobFormArchiveTest, ListFillsAtFirstActivationAndTheSearchNarrowsIt) {
   EXPECT_EQ(form.MobGrid()->Model().Text(RowOf(*form.MobGrid(), "0100190"), 2), "Bracken Crawler");
   EXPECT_TRUE(form.MobGrid()->Model().Text(RowOf(*form.MobGrid(), ""), 2).isEmpty());
 
-  form.Edit2()->setText("  Snail ");
+  form.Edit2()->setText("  Crawler ");
+  EXPECT_EQ(ShownIds(*form.MobGrid()), (QStringList{"0100190"}));
+  form.Edit2()->setText("a");
   EXPECT_EQ(ShownIds(*form.MobGrid()), (QStringList{"0100100", "0100190"}));
   form.Edit2()->setText("9999");
   EXPECT_EQ(ShownIds(*form.MobGrid()), QStringList{"0009999"});

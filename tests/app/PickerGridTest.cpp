@@ -40,7 +40,8 @@ void AddRows(TPickerGridModel& Model, const std::vector<std::pair<const char*, c
 TEST(PickerGridModelTest, SortsByPlainTextAndNarrowsToRowsContainingTheText) {
   TestApp();
   TPickerGridModel model(3);
-  AddRows(model, {{"0310190", "Bog Bubble"}, {"0100190", "Bracken Crawler"}, {"100100", "Snail"}, {"0100100", "Snail"}});
+  AddRows(model,
+          {{"0310190", "Bog Bubble"}, {"0100190", "Bracken Crawler"}, {"100100", "Snail"}, {"0100100", "Snail"}});
   model.SortByText(1);
   // Character order, not numeric: "100100" after every id with a leading zero.
   EXPECT_EQ(ShownColumn(model, 1), (QStringList{"0100100", "0100190", "0310190", "100100"}));
@@ -50,9 +51,10 @@ TEST(PickerGridModelTest, SortsByPlainTextAndNarrowsToRowsContainingTheText) {
     QStringList Ids;
   };
   const std::vector<Case> cases = {
-      {"Snail", {"0100100", "0100190", "100100"}},  // a part of a name
-      {"0310", {"0310190"}},                        // a part of an id
-      {"sNAIL", {"0100100", "0100190", "100100"}},  // letter case does not count
+      {"Snail", {"0100100", "100100"}},  // a part of a name
+      {"B", {"0100190", "0310190"}},     // in every row that holds it
+      {"0310", {"0310190"}},             // a part of an id
+      {"sNAIL", {"0100100", "100100"}},  // letter case does not count
       {"", {"0100100", "0100190", "0310190", "100100"}},
   };
   for (const Case& c : cases) {

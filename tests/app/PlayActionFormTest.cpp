@@ -99,7 +99,11 @@ TEST_F(PlayActionFormTest, ListsEveryBodyActionOnceAndPlayNeedsAChoice) {
   EXPECT_EQ(form->width(), TPlayActionForm::ClientWidth);
   EXPECT_EQ(form->Button1()->text(), QStringLiteral("Play"));
   EXPECT_TRUE(form->HasLoad());
-  const QStringList all{"stand1", "walk1", "jump", "alert", "prone", "proneStab", "ladder", "rope", "sit", "swingO1"};
+  const QStringList all{"stand1",    "stand2",  "walk1",   "walk2",   "jump",    "alert",   "prone",
+                        "proneStab", "ladder",  "rope",    "sit",     "fly",     "heal",    "swingO1",
+                        "swingO2",   "swingO3", "swingOF", "swingT1", "swingT2", "swingT3", "swingTF",
+                        "swingP1",   "swingP2", "swingPF", "stabO1",  "stabO2",  "stabOF",  "stabT1",
+                        "stabT2",    "stabTF",  "shoot1",  "shoot2",  "shootF"};
   EXPECT_EQ(form->ActionNames(), all);
 
   // Nothing chosen: "Play" is ignored.

@@ -339,8 +339,9 @@ TEST_F(CharacterWindowsTest, OneRenderedFrameOfEachWindow) {
   ClickButton(M + "BtDetailOpen");
   OpenHyperPage();
   QImage frame = RenderFrame();
-  // Main page at (417, 200): the title strip, and the HP value in dark text on its white cell.
-  EXPECT_TRUE(near(frame.pixel(417 + 100, 200 + 12), 120, 146, 192, 50));
+  // Main page at (417, 200): the title strip right of its caption, and the HP value in dark text on
+  // its white cell.
+  EXPECT_TRUE(near(frame.pixel(417 + 160, 200 + 12), 120, 146, 192, 50));
   EXPECT_TRUE(anyIn(frame, QRect(417 + 76, 200 + 120, 60, 13), dark));
   EXPECT_TRUE(near(frame.pixel(417 + 195, 200 + 126), 215, 210, 205, 25));
   // Detail page to the right (629): white text on the dark ability panel.

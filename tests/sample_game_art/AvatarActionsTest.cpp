@@ -13,12 +13,11 @@ namespace {
 
 // The export list of the avatar builder: action and frame count.
 const std::map<std::string, int> kExportList = {
-    {"walk1", 4},   {"walk2", 4},   {"stand1", 3},  {"stand2", 3},  {"alert", 3},   {"swingO1", 3},
-    {"swingO2", 3}, {"swingO3", 3}, {"swingOF", 4}, {"swingT1", 3}, {"swingT2", 3}, {"swingT3", 3},
-    {"swingTF", 4}, {"swingP1", 3}, {"swingP2", 3}, {"swingPF", 4}, {"stabO1", 2},  {"stabO2", 2},
-    {"stabOF", 3},  {"stabT1", 3},  {"stabT2", 3},  {"stabTF", 4},  {"shoot1", 3},  {"shoot2", 5},
-    {"shootF", 3},  {"proneStab", 2}, {"prone", 1}, {"heal", 3},    {"fly", 2},     {"jump", 1},
-    {"sit", 1},     {"ladder", 2},  {"rope", 2}};
+    {"walk1", 4},   {"walk2", 4},   {"stand1", 3},  {"stand2", 3},  {"alert", 3},     {"swingO1", 3}, {"swingO2", 3},
+    {"swingO3", 3}, {"swingOF", 4}, {"swingT1", 3}, {"swingT2", 3}, {"swingT3", 3},   {"swingTF", 4}, {"swingP1", 3},
+    {"swingP2", 3}, {"swingPF", 4}, {"stabO1", 2},  {"stabO2", 2},  {"stabOF", 3},    {"stabT1", 3},  {"stabT2", 3},
+    {"stabTF", 4},  {"shoot1", 3},  {"shoot2", 5},  {"shootF", 3},  {"proneStab", 2}, {"prone", 1},   {"heal", 3},
+    {"fly", 2},     {"jump", 1},    {"sit", 1},     {"ladder", 2},  {"rope", 2}};
 
 // Where a frame's front hand and neck are, in foot space (the foot point at (0, 0), forward is -x).
 struct Joints {

@@ -21,9 +21,8 @@ int InkPixels(const QImage& image, const QRect& box, QColor ink) {
   for (int y = box.top(); y <= box.bottom(); ++y)
     for (int x = box.left(); x <= box.right(); ++x) {
       const QColor c = image.pixelColor(x, y);
-      if (c.alpha() > 200 && std::abs(c.red() - ink.red()) + std::abs(c.green() - ink.green()) +
-                                     std::abs(c.blue() - ink.blue()) <
-                                 40)
+      if (c.alpha() > 200 &&
+          std::abs(c.red() - ink.red()) + std::abs(c.green() - ink.green()) + std::abs(c.blue() - ink.blue()) < 40)
         ++count;
     }
   return count;
@@ -32,7 +31,8 @@ int InkPixels(const QImage& image, const QRect& box, QColor ink) {
 // Rows of Image inside Box that hold ink.
 int InkRows(const QImage& image, const QRect& box, QColor ink) {
   int rows = 0;
-  for (int y = box.top(); y <= box.bottom(); ++y) rows += InkPixels(image, QRect(box.left(), y, box.width(), 1), ink) > 0;
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    rows += InkPixels(image, QRect(box.left(), y, box.width(), 1), ink) > 0;
   return rows;
 }
 
@@ -97,8 +97,8 @@ TEST(Lettering, CaptionsOnTheInterfaceArtAreWordsOfTheirOwn) {
   EXPECT_EQ(SubmenuButton(2, 1, "Equip").image, SubmenuButton(2, 1, "Equip").image);
   // The number row's caps show their digit, the letter keys their letter: all 32 quick-slot keys differ.
   std::vector<QImage> caps;
-  for (int code : {42, 82, 71, 73, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 37, 38, 29, 83, 79, 81, 16, 17, 18, 19, 20, 21, 22,
-                   23, 24, 25, 49, 50})
+  for (int code : {42, 82, 71, 73, 2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 37, 38,
+                   29, 83, 79, 81, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 49, 50})
     caps.push_back(KeyCap(code).image);
   for (std::size_t i = 0; i < caps.size(); ++i)
     for (std::size_t j = i + 1; j < caps.size(); ++j) EXPECT_NE(caps[i], caps[j]) << i << " " << j;

@@ -161,11 +161,11 @@ std::vector<std::uint8_t> NpcImg(const Edition& e, const sample_art::Look& look,
   return e.Img(root);
 }
 
-const char* const kPotionNames[22] = {"Heather Draught",     "Tarn Water",  "Ember Cordial", "Moor Mist", "Violet Elixir",
-                                      "Green Draught", "Honey Tonic", "Rose Water",   "Red Elixir",  "Blue Elixir",
-                                      "Sunset Brew",   "Milk Tea",    "Plum Cordial", "Herb Tonic",  "Golden Syrup",
-                                      "Berry Cordial", "Lantern Brew",   "Brass Kettle Tea",   "Amber Drop",  "Pearl Draught",
-                                      "Night Elixir",  "Fern Tonic"};
+const char* const kPotionNames[22] = {
+    "Heather Draught", "Tarn Water",    "Ember Cordial", "Moor Mist",     "Violet Elixir", "Green Draught",
+    "Honey Tonic",     "Rose Water",    "Red Elixir",    "Blue Elixir",   "Sunset Brew",   "Milk Tea",
+    "Plum Cordial",    "Herb Tonic",    "Golden Syrup",  "Berry Cordial", "Lantern Brew",  "Brass Kettle Tea",
+    "Amber Drop",      "Pearl Draught", "Night Elixir",  "Fern Tonic"};
 
 // The sample's skills: ids of the skill picker's fixed list, each in its own book (id div 10000).
 struct SampleSkill {

@@ -84,15 +84,17 @@ void Menus(PictureWriter& w, ImgNode& mainBar) {
       {"menu",
        {"quest", "medal", "union", "MonsterCollection", "auction", "battleStats", "achievement", "Help", "Claim",
         "Fishing"}}};
-  const std::map<std::string, QString> captions = {
-      {"schedule", "Event List"},  {"character", "Info"},    {"Stat", "Stat"},
-      {"Skill", "Skill"},          {"Equip", "Equip"},       {"Item", "Items"},
-      {"friends", "Friends"},      {"bossParty", "Party"},   {"guild", "Guild"},
-      {"channel", "Channel"},      {"option", "Options"},    {"keysetting", "Keys"},
-      {"quest", "Quests"},         {"medal", "Medals"},      {"union", "Union"},
-      {"MonsterCollection", "Bestiary"}, {"auction", "Market"}, {"battleStats", "Battle Log"},
-      {"achievement", "Deeds"},    {"Help", "Help"},         {"Claim", "Report"},
-      {"Fishing", "Fishing"}};
+  const std::map<std::string, QString> captions = {{"schedule", "Event List"}, {"character", "Info"},
+                                                   {"Stat", "Stat"},           {"Skill", "Skill"},
+                                                   {"Equip", "Equip"},         {"Item", "Items"},
+                                                   {"friends", "Friends"},     {"bossParty", "Party"},
+                                                   {"guild", "Guild"},         {"channel", "Channel"},
+                                                   {"option", "Options"},      {"keysetting", "Keys"},
+                                                   {"quest", "Quests"},        {"medal", "Medals"},
+                                                   {"union", "Union"},         {"MonsterCollection", "Bestiary"},
+                                                   {"auction", "Market"},      {"battleStats", "Battle Log"},
+                                                   {"achievement", "Deeds"},   {"Help", "Help"},
+                                                   {"Claim", "Report"},        {"Fishing", "Fishing"}};
   for (const auto& [folder, names] : entries) {
     ImgNode& node = submenu.Property(folder);
     for (std::size_t i = 0; i < names.size(); ++i) {

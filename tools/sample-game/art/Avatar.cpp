@@ -182,10 +182,11 @@ void AddWeaponPoses(std::map<std::string, std::vector<BodyFrame>>& poses) {
   // Pole swings: the hands far apart along a long grip.
   const auto Pole = [](double bob, double lean, QPointF footF, QPointF footB, QPointF hand, QPointF back, double sword,
                        int delay) { return Key{bob, lean, footF, footB, hand, back, sword, delay}; };
-  poses["swingP1"] = Frames({Pole(-1, 1, QPointF(-6, -3), QPointF(6, -3), QPointF(0, -38), QPointF(6, -31), -100, 300),
-                             Pole(0, -2, QPointF(-8, -3), QPointF(6, -3), QPointF(-10, -33), QPointF(-2, -29), 210, 150),
-                             Pole(1, -4, lungeF, lungeB, QPointF(-13, -21), QPointF(-5, -24), 150, 350)},
-                            true);
+  poses["swingP1"] =
+      Frames({Pole(-1, 1, QPointF(-6, -3), QPointF(6, -3), QPointF(0, -38), QPointF(6, -31), -100, 300),
+              Pole(0, -2, QPointF(-8, -3), QPointF(6, -3), QPointF(-10, -33), QPointF(-2, -29), 210, 150),
+              Pole(1, -4, lungeF, lungeB, QPointF(-13, -21), QPointF(-5, -24), 150, 350)},
+             true);
   poses["swingP2"] = Frames({Pole(0, 2, QPointF(-6, -3), QPointF(6, -3), QPointF(4, -27), QPointF(10, -25), 0, 300),
                              Pole(0, -1, QPointF(-8, -3), QPointF(6, -3), QPointF(-7, -27), QPointF(0, -26), 180, 150),
                              Pole(1, -3, lungeF, lungeB, QPointF(-13, -24), QPointF(-6, -25), 165, 350)},
@@ -862,12 +863,12 @@ Look VillagerLook() {
 }
 
 std::vector<std::pair<std::string, int>> AvatarActions() {
-  return {{"stand1", 3},  {"stand2", 3},  {"walk1", 4},   {"walk2", 4},   {"jump", 1},    {"alert", 3},
-          {"prone", 1},   {"proneStab", 2}, {"ladder", 2}, {"rope", 2},   {"sit", 1},     {"fly", 2},
-          {"heal", 3},    {"swingO1", 3}, {"swingO2", 3}, {"swingO3", 3}, {"swingOF", 4}, {"swingT1", 3},
-          {"swingT2", 3}, {"swingT3", 3}, {"swingTF", 4}, {"swingP1", 3}, {"swingP2", 3}, {"swingPF", 4},
-          {"stabO1", 2},  {"stabO2", 2},  {"stabOF", 3},  {"stabT1", 3},  {"stabT2", 3},  {"stabTF", 4},
-          {"shoot1", 3},  {"shoot2", 5},  {"shootF", 3}};
+  return {{"stand1", 3},  {"stand2", 3},    {"walk1", 4},   {"walk2", 4},   {"jump", 1},    {"alert", 3},
+          {"prone", 1},   {"proneStab", 2}, {"ladder", 2},  {"rope", 2},    {"sit", 1},     {"fly", 2},
+          {"heal", 3},    {"swingO1", 3},   {"swingO2", 3}, {"swingO3", 3}, {"swingOF", 4}, {"swingT1", 3},
+          {"swingT2", 3}, {"swingT3", 3},   {"swingTF", 4}, {"swingP1", 3}, {"swingP2", 3}, {"swingPF", 4},
+          {"stabO1", 2},  {"stabO2", 2},    {"stabOF", 3},  {"stabT1", 3},  {"stabT2", 3},  {"stabTF", 4},
+          {"shoot1", 3},  {"shoot2", 5},    {"shootF", 3}};
 }
 
 std::vector<std::string> FaceExpressions() {

@@ -249,9 +249,9 @@ Picture HyperStatRow(int n) {
     const QColor hue = QColor::fromHsv((n * 37) % 360, 150, 215);
     Cell(p, QRectF(0.5, 0.5, 109, 15), Mix(kCaption, hue, 0.25));
     Symbol(p, n, QPointF(8.5, 8), 4.5, hue);
-    static const char* const names[] = {"Strength",  "Agility",    "Wisdom",       "Fortune",     "Vigour",
-                                        "Spirit",    "Stamina",    "Keen Eye",     "Sharp Edge",  "Piercing",
-                                        "Might",     "Giant Bane", "Steadfast",    "Rooted",      "Warding",
+    static const char* const names[] = {"Strength",     "Agility",     "Wisdom",    "Fortune",    "Vigour",
+                                        "Spirit",       "Stamina",     "Keen Eye",  "Sharp Edge", "Piercing",
+                                        "Might",        "Giant Bane",  "Steadfast", "Rooted",     "Warding",
                                         "Lanternlight", "Moor Walker", "Fern Lore", "Brass Heart"};
     Letter(p, QPointF(17, 9), names[std::clamp(n, 0, 18)], 8, QColor(60, 66, 92));
     // A short gauge whose length differs for every row.
@@ -299,7 +299,8 @@ Picture EventEntry() {
     Letter(p, QPointF(172, 25), "Lantern Night", 13, QColor(50, 56, 84));
     const char* const lines[] = {"Hang a lantern by the fern gate", "and ring the brass bell at dusk.",
                                  "Reward: a jar of heather tea"};
-    for (int i = 0; i < 3; ++i) Letter(p, QPointF(172, 48 + 16 * i), lines[i], 9.5, QColor(96, 100, 120), Weight::Regular);
+    for (int i = 0; i < 3; ++i)
+      Letter(p, QPointF(172, 48 + 16 * i), lines[i], 9.5, QColor(96, 100, 120), Weight::Regular);
     Cell(p, QRectF(172, 92, 120, 16), kGold, 3);
     LetterIn(p, QRectF(172, 92, 120, 16), Qt::AlignHCenter, "Every evening", 9, QColor(90, 60, 20));
   });

@@ -92,9 +92,9 @@ void Symbol(QPainter& p, int index, QPointF centre, double size, QColor colour) 
 // The name of a key by its keyboard scan code, as its key cap shows it.
 QString KeyName(int code) {
   static const std::array<std::pair<int, const char*>, 22> names = {{
-      {1, "Esc"},   {14, "Back"}, {15, "Tab"},  {28, "Enter"}, {29, "Ctrl"},  {42, "Shift"}, {54, "Shift"}, {56, "Alt"},
-      {57, "Space"}, {59, "F1"},  {60, "F2"},   {61, "F3"},    {62, "F4"},    {71, "Home"},  {73, "PgUp"},  {79, "End"},
-      {81, "PgDn"}, {82, "Ins"},  {83, "Del"},  {41, "`"},     {12, "-"},     {13, "="},
+      {1, "Esc"},    {14, "Back"}, {15, "Tab"}, {28, "Enter"}, {29, "Ctrl"}, {42, "Shift"}, {54, "Shift"}, {56, "Alt"},
+      {57, "Space"}, {59, "F1"},   {60, "F2"},  {61, "F3"},    {62, "F4"},   {71, "Home"},  {73, "PgUp"},  {79, "End"},
+      {81, "PgDn"},  {82, "Ins"},  {83, "Del"}, {41, "`"},     {12, "-"},    {13, "="},
   }};
   for (const auto& [c, name] : names)
     if (c == code) return QString::fromLatin1(name);

@@ -125,8 +125,8 @@ void Letter(QPainter& p, QPointF baselineLeft, const QString& text, double pixel
   p.restore();
 }
 
-void LetterIn(QPainter& p, const QRectF& box, Qt::Alignment align, const QString& text, double pixelSize,
-              QColor ink, Weight weight, QColor halo) {
+void LetterIn(QPainter& p, const QRectF& box, Qt::Alignment align, const QString& text, double pixelSize, QColor ink,
+              Weight weight, QColor halo) {
   double size = pixelSize;
   double width = TextWidth(text, size, weight);
   while (width > box.width() && size > pixelSize * 0.6) {

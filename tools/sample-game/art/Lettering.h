@@ -22,7 +22,7 @@ void Letter(QPainter& p, QPointF baselineLeft, const QString& text, double pixel
             Weight weight = Weight::Bold, QColor halo = Qt::transparent);
 // Draws Text inside Box, vertically centred on its capital height and aligned by Align (left,
 // right or centre); the size shrinks, down to 60 percent, until the text fits the box's width.
-void LetterIn(QPainter& p, const QRectF& box, Qt::Alignment align, const QString& text, double pixelSize,
-              QColor ink, Weight weight = Weight::Bold, QColor halo = Qt::transparent);
+void LetterIn(QPainter& p, const QRectF& box, Qt::Alignment align, const QString& text, double pixelSize, QColor ink,
+              Weight weight = Weight::Bold, QColor halo = Qt::transparent);
 
 }  // namespace sample_art::detail
