@@ -80,6 +80,39 @@ void TGameCanvas::RenderToTexture(TTexture& Texture, int Width, int Height, cons
   RenderInto(Texture, DrawProc);
 }
 
+bool TGameCanvas::RenderToTextureWhenChanged(TTexture& Texture, int Width, int Height,
+                                             const std::function<void()>& DrawProc, TDrawnDraws& Last) {
+  if (!Texture) Texture = gfx::CreateTexture(Width, Height, gfx::TextureKind::RenderTarget);
+  if (!FCanvas || !Texture) {
+    Last = {};
+    RenderToTextureKeep(Texture, Width, Height, DrawProc);
+    return true;
+  }
+  std::vector<gfx::Canvas::Batch> batches;
+  {
+    // The drawing runs into the texture as ever, but its batches are only kept.
+    gfx::BeginRenderToTexture(Texture);
+    FCanvas->Begin();
+    struct EndCapture {
+      gfx::Canvas* Canvas;
+      std::vector<gfx::Canvas::Batch>& Into;
+      ~EndCapture() {
+        Into = Canvas->EndCapture();
+        Canvas->End();
+        gfx::EndRenderToTexture();
+      }
+    } end{FCanvas, batches};
+    FCanvas->BeginCapture();
+    if (DrawProc) DrawProc();
+  }
+  if (Last.Version != 0 && Last.Version == gfx::TextureVersion(Texture) && batches == Last.Batches) return false;
+  gfx::ClearTexture(Texture, 0x00000000u);
+  RenderInto(Texture, [&] { FCanvas->Replay(batches); });
+  Last.Batches = std::move(batches);
+  Last.Version = gfx::TextureVersion(Texture);
+  return true;
+}
+
 void TGameCanvas::RenderToTextureKeep(TTexture& Texture, int Width, int Height, const std::function<void()>& DrawProc) {
   if (!Texture) Texture = gfx::CreateTexture(Width, Height, gfx::TextureKind::RenderTarget);
   gfx::ClearTexture(Texture, 0x00000000u);

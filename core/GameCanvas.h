@@ -4,6 +4,7 @@
 // one textured quad (corners (X, Y), (X + W, Y), (X + W, Y + H), (X, Y + H)) queued on the canvas.
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Device.h"
@@ -41,6 +42,16 @@ public:
   void RenderToTexture(TTexture& Texture, int Width, int Height, const std::function<void()>& DrawProc);
   // As RenderToTexture, but keeps an existing texture, cleared to transparent black first.
   void RenderToTextureKeep(TTexture& Texture, int Width, int Height, const std::function<void()>& DrawProc);
+  // As RenderToTextureKeep, for a drawing that mostly repeats itself: DrawProc runs every time, but
+  // when it sends the texture the same draws as at the last call (the same textures holding the
+  // same pixels) and nothing else has changed the texture since, the texture is left as it is.
+  // Last holds the draws from one call to the next. True when the texture was drawn again.
+  struct TDrawnDraws {
+    std::vector<gfx::Canvas::Batch> Batches;
+    std::uint64_t Version = 0;  // the texture's version after they were drawn; 0: none yet
+  };
+  bool RenderToTextureWhenChanged(TTexture& Texture, int Width, int Height, const std::function<void()>& DrawProc,
+                                  TDrawnDraws& Last);
 
 private:
   void Quad(TTexture Texture, float X, float Y, float W, float H, bool Mirror, const TColor4& Colors,

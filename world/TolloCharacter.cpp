@@ -24,6 +24,8 @@ std::vector<std::string> EquippedIDs;
 std::vector<std::string> LoadedEquipIDs;
 std::vector<std::string> ZMapLayers;
 TTexture AvatarTexture;
+// What the avatar's parts last drew into AvatarTexture.
+static TGameCanvas::TDrawnDraws AvatarTextureDraws;
 std::int32_t BlinkTimes = 0;
 std::int32_t ExpressionApplyCount = 0;
 std::int32_t PlayApplyCount = 0;
@@ -268,6 +270,7 @@ TPlayer::~TPlayer() {
   AvatarEngine.reset();
   if (AvatarTexture) gfx::DestroyTexture(AvatarTexture);
   AvatarTexture = {};
+  AvatarTextureDraws = {};
   LocalPlayer = nullptr;
 }
 
@@ -505,7 +508,10 @@ void TPlayer::DoMove(float MoveCount) {
     FHGeneration = FootholdGeneration;
   }
 
-  GameCanvas.RenderToTextureKeep(AvatarTexture, kAvatarTextureSize, kAvatarTextureSize, [this] { TargetEvent(); });
+  // The parts move every step, but their pictures change only now and then: the texture is drawn
+  // again only when what they draw differs from what it holds.
+  GameCanvas.RenderToTextureWhenChanged(AvatarTexture, kAvatarTextureSize, kAvatarTextureSize,
+                                        [this] { TargetEvent(); }, AvatarTextureDraws);
 
   const TPoint P1 = FH ? FH->P1 : TPoint{Round(X()), Round(Y())};
   const TPoint P2 = FH ? FH->P2 : TPoint{Round(X()), Round(Y())};
@@ -1261,6 +1267,7 @@ void ResetTolloCharacter() {
   ZMapLayers.clear();
   if (AvatarTexture) gfx::DestroyTexture(AvatarTexture);
   AvatarTexture = {};
+  AvatarTextureDraws = {};
   BlinkTimes = 0;
   ExpressionApplyCount = 0;
   PlayApplyCount = 0;

@@ -62,7 +62,55 @@ void Canvas::SetClip(std::optional<RectF> clip) {
 
 void Canvas::ResetState() { SetClip(std::nullopt); }
 
+bool operator==(const Canvas::Batch& a, const Canvas::Batch& b) {
+  const bool sameClip =
+      a.clip.has_value() == b.clip.has_value() &&
+      (!a.clip || (a.clip->left == b.clip->left && a.clip->top == b.clip->top && a.clip->width == b.clip->width &&
+                   a.clip->height == b.clip->height));
+  return a.texture == b.texture && a.textureVersion == b.textureVersion && a.blend == b.blend &&
+         a.wholeTexels == b.wholeTexels && sameClip && a.vertices == b.vertices;
+}
+
+void Canvas::BeginCapture() {
+  Flush();
+  capturing_ = true;
+  captureDepth_ = internal::TargetDepth();
+  captured_.clear();
+}
+
+std::vector<Canvas::Batch> Canvas::EndCapture() {
+  Flush();
+  capturing_ = false;
+  return std::move(captured_);
+}
+
+void Canvas::Replay(const std::vector<Batch>& batches) {
+  Flush();
+  const std::optional<RectF> clip = clip_;
+  for (const Batch& batch : batches) {
+    batchTexture_ = batch.texture;
+    batchBlend_ = batch.blend;
+    batchWholeTexels_ = batch.wholeTexels;
+    clip_ = batch.clip;
+    vertices_ = batch.vertices;
+    Submit();
+  }
+  clip_ = clip;
+}
+
 void Canvas::Flush() {
+  if (vertices_.empty()) return;
+  if (capturing_ && internal::TargetDepth() == captureDepth_) {
+    // A copy of the batch's own size; the queue keeps its room for the next batch.
+    captured_.push_back(
+        Batch{batchTexture_, TextureVersion(batchTexture_), batchBlend_, batchWholeTexels_, clip_, vertices_});
+    vertices_.clear();
+    return;
+  }
+  Submit();
+}
+
+void Canvas::Submit() {
   if (vertices_.empty()) return;
   const internal::Target* target = internal::TopTarget();
   const internal::TextureRecord* texture = internal::FindTexture(batchTexture_);
@@ -87,6 +135,7 @@ void Canvas::Flush() {
       bottom = std::max(bottom, v.y);
     }
     internal::AddDrawn(*drawnInto, left, top, right, bottom);
+    internal::Touch(*drawnInto);
   }
 
   gl->glDisable(GL_DEPTH_TEST);

@@ -3,6 +3,7 @@
 // the blend code or the clip rectangle changes, when the target changes, and at Flush and End.
 // Coordinates are logical pixels of the current target (a device frame or a texture being
 // rendered into): origin top-left, y down. Vertex colours (0xAABBGGRR) modulate the texture.
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -57,7 +58,28 @@ public:
   struct Vertex {
     float x, y, u, v;
     Color color;
+    friend bool operator==(const Vertex&, const Vertex&) = default;
   };
+
+  // One batch as the canvas sends it to the GPU: the texture with the version of its pixels, the
+  // blend code, the sampling, the clip and the triangles.
+  struct Batch {
+    Texture texture;
+    std::uint64_t textureVersion = 0;
+    BlendCode blend = kBlendNormal;
+    bool wholeTexels = false;
+    std::optional<RectF> clip;
+    std::vector<Vertex> vertices;
+    friend bool operator==(const Batch& a, const Batch& b);
+  };
+
+  // From BeginCapture to EndCapture the batches bound for the target that is current at
+  // BeginCapture are kept instead of drawn; draws into a target begun in between (a texture
+  // rendered inside) are drawn as ever. EndCapture hands the kept batches over.
+  void BeginCapture();
+  std::vector<Batch> EndCapture();
+  // Draws batches onto the current target, with the pixels their textures hold now.
+  void Replay(const std::vector<Batch>& batches);
 
 private:
   // Starts a new batch unless the draw fits the current one. wholeTexels: the draw puts each texel on
@@ -65,6 +87,8 @@ private:
   void Prepare(Texture texture, BlendCode blend, int vertexCount, bool wholeTexels);
   void AddQuad(const Quad& corners, const Quad& texCoords, const Color4& colors);
   void AddTriangle(PointF a, PointF b, PointF c, Color color);
+  // Sends the queued batch to the current target.
+  void Submit();
 
   std::vector<Vertex> vertices_;
   Texture batchTexture_;
@@ -72,6 +96,9 @@ private:
   bool batchWholeTexels_ = false;
   std::optional<RectF> clip_;
   std::vector<std::optional<RectF>> savedClips_;
+  bool capturing_ = false;
+  std::size_t captureDepth_ = 0;
+  std::vector<Batch> captured_;
 };
 
 }  // namespace gfx

@@ -210,6 +210,8 @@ void PopTarget() {
   }
 }
 
+std::size_t TargetDepth() { return Targets().targets.size(); }
+
 const Target* TopTarget() {
   TargetStack& stack = Targets();
   return stack.targets.empty() ? nullptr : &stack.targets.back();

@@ -22,9 +22,17 @@ struct TextureRecord {
   int width = 0;
   int height = 0;
   bool opaque = false;  // uploaded with every pixel opaque (and not rendered into since)
+  // The GL texture has its pixel storage. A texture made empty gets it when it is first drawn
+  // into, filled or read; until then it holds transparent black and its drawn rectangle is empty.
+  bool storage = false;
   // Every pixel outside this rectangle is transparent black (pixels, right and bottom exclusive).
   RectI drawn;
+  // Changes whenever the pixels may change (TextureVersion).
+  std::uint64_t version = 0;
 };
+
+// Gives the record a new version: its pixels are about to change.
+void Touch(TextureRecord& record);
 
 // The whole of the texture.
 inline RectI WholeRect(const TextureRecord& record) { return {0, 0, record.width, record.height}; }
@@ -96,6 +104,8 @@ void DestroyAllTextures(QOpenGLExtraFunctions* gl);
 void PushTarget(const Target& target);
 void PopTarget();
 const Target* TopTarget();
+// The number of targets begun and not ended.
+std::size_t TargetDepth();
 void BindTarget(const Target& target);
 
 // Null when the shader cannot be built.

@@ -38,6 +38,11 @@ TextureRecord* FindTextureRecord(Texture texture) {
 
 const TextureRecord* FindTexture(Texture texture) { return FindTextureRecord(texture); }
 
+void Touch(TextureRecord& record) {
+  static std::uint64_t last = 0;
+  record.version = ++last;
+}
+
 void DestroyAllTextures(QOpenGLExtraFunctions* gl) {
   Registry& registry = Textures();
   if (gl) {
@@ -180,6 +185,40 @@ GLint MaxSizeOf(Device& device) {
   return size;
 }
 
+// Gives a texture made empty its pixels, cleared to transparent black. False when GL refuses them.
+bool EnsureStorage(TextureRecord& record) {
+  if (record.storage) return true;
+  Device* device = CurrentDevice();
+  if (!device) return false;
+  internal::FlushCanvases();
+  QOpenGLExtraFunctions* gl = Gl(*device);
+  GLint previous = 0;
+  gl->glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+  while (gl->glGetError() != GL_NO_ERROR) {
+  }
+  gl->glBindTexture(GL_TEXTURE_2D, record.name);
+  gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, record.width, record.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  const bool ok = gl->glGetError() == GL_NO_ERROR;
+  gl->glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+  if (!ok) return false;
+  record.storage = true;
+  // New storage holds undefined pixels: all of it is cleared once.
+  const GLuint fbo = internal::FramebufferFor(*device, record.name);
+  if (!fbo) return false;
+  internal::Target target;
+  target.device = device;
+  target.fbo = fbo;
+  target.width = target.pixelWidth = record.width;
+  target.height = target.pixelHeight = record.height;
+  internal::PushTarget(target);
+  gl->glDisable(GL_SCISSOR_TEST);
+  gl->glClearColor(0, 0, 0, 0);
+  gl->glClear(GL_COLOR_BUFFER_BIT);
+  internal::PopTarget();
+  record.drawn = {};
+  return true;
+}
+
 }  // namespace
 
 int MaxTextureSize() {
@@ -194,35 +233,25 @@ Texture CreateTexture(int width, int height, TextureKind kind) {
   QOpenGLExtraFunctions* gl = Gl(*device);
   const GLint maxSize = MaxSizeOf(*device);
   if (width > maxSize || height > maxSize) return {};
+  // Only the name is made now: the pixels (and a render target's framebuffer) come with the first
+  // draw, fill or read, so that a texture never drawn into costs no memory and no clearing.
+  static_cast<void>(kind);
   GLint previous = 0;
   gl->glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
   TextureRecord record;
   record.width = width;
   record.height = height;
-  record.drawn = WholeRect(record);
   gl->glGenTextures(1, &record.name);
   gl->glBindTexture(GL_TEXTURE_2D, record.name);
   gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  while (gl->glGetError() != GL_NO_ERROR) {
-  }
-  gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-  const bool ok = gl->glGetError() == GL_NO_ERROR;
   gl->glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
-  if (!ok) {
-    gl->glDeleteTextures(1, &record.name);
-    return {};
-  }
+  internal::Touch(record);
   auto& registry = internal::Textures();
   const Texture texture{registry.nextId++};
   registry.records.emplace(texture.id, record);
-  if (kind == TextureKind::RenderTarget && !internal::FramebufferFor(*device, record.name)) {
-    DestroyTexture(texture);
-    return {};
-  }
-  ClearTexture(texture);
   return texture;
 }
 
@@ -239,6 +268,7 @@ Texture CreateTextureFromPixels(int width, int height, const void* pixels, int p
   record.width = width;
   record.height = height;
   record.opaque = premultiplied.opaque();
+  record.storage = true;
   premultiplied.SetDrawn(record);
   gl->glGenTextures(1, &record.name);
   gl->glBindTexture(GL_TEXTURE_2D, record.name);
@@ -250,6 +280,7 @@ Texture CreateTextureFromPixels(int width, int height, const void* pixels, int p
   gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, premultiplied.data());
   // Draws bind their texture themselves.
   gl->glBindTexture(GL_TEXTURE_2D, 0);
+  internal::Touch(record);
   auto& registry = internal::Textures();
   const Texture texture{registry.nextId++};
   registry.records.emplace(texture.id, record);
@@ -280,6 +311,11 @@ int TextureHeight(Texture texture) {
   return record ? record->height : 0;
 }
 
+std::uint64_t TextureVersion(Texture texture) {
+  const TextureRecord* record = FindTexture(texture);
+  return record ? record->version : 0;
+}
+
 void UpdateTexture(Texture texture, const void* pixels, int pitch) {
   TextureRecord* record = internal::FindTextureRecord(texture);
   if (!record || !pixels || pitch < record->width * 4) return;
@@ -288,13 +324,24 @@ void UpdateTexture(Texture texture, const void* pixels, int pitch) {
   if (!device) return;
   QOpenGLExtraFunctions* gl = Gl(*device);
   const PremultipliedPixels premultiplied(record->width, record->height, pixels, pitch);
-  record->opaque = premultiplied.opaque();
-  premultiplied.SetDrawn(*record);
   gl->glBindTexture(GL_TEXTURE_2D, record->name);
   gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, record->width, record->height, GL_BGRA, GL_UNSIGNED_BYTE,
-                      premultiplied.data());
+  if (record->storage) {
+    gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, record->width, record->height, GL_BGRA, GL_UNSIGNED_BYTE,
+                        premultiplied.data());
+  } else {
+    // The first fill makes the pixels with what they hold.
+    while (gl->glGetError() != GL_NO_ERROR) {
+    }
+    gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, record->width, record->height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                     premultiplied.data());
+    record->storage = gl->glGetError() == GL_NO_ERROR;
+  }
   gl->glBindTexture(GL_TEXTURE_2D, 0);
+  if (!record->storage) return;
+  record->opaque = premultiplied.opaque();
+  premultiplied.SetDrawn(*record);
+  internal::Touch(*record);
 }
 
 void ClearTexture(Texture texture) { ClearTexture(texture, 0); }
@@ -307,11 +354,13 @@ void ClearTexture(Texture texture, Color color) {
   internal::FlushCanvases();
   const RectI area = color == 0 ? record->drawn : WholeRect(*record);
   if (area.right <= area.left || area.bottom <= area.top) return;
+  if (!EnsureStorage(*record)) return;
   TextureScope scope(texture);
   QOpenGLExtraFunctions* gl = scope.gl();
   if (!gl) return;
   record->opaque = (color >> 24) == 0xFFu;
   record->drawn = color == 0 ? RectI{} : WholeRect(*record);
+  internal::Touch(*record);
   const float a = static_cast<float>((color >> 24) & 0xFF) / 255.0f;
   const float r = static_cast<float>(color & 0xFF) / 255.0f;
   const float g = static_cast<float>((color >> 8) & 0xFF) / 255.0f;
@@ -325,13 +374,19 @@ void ClearTexture(Texture texture, Color color) {
 }
 
 QImage ReadTexture(Texture texture) {
-  const TextureRecord* record = internal::FindTexture(texture);
+  const TextureRecord* record = FindTexture(texture);
   if (!record) return {};
   return ReadTexture(texture, RectI{0, 0, record->width, record->height});
 }
 
 QImage ReadTexture(Texture texture, const RectI& source) {
   if (source.right <= source.left || source.bottom <= source.top) return {};
+  if (const TextureRecord* record = FindTexture(texture); record && !record->storage) {
+    // Never drawn into: transparent black throughout.
+    QImage image(source.right - source.left, source.bottom - source.top, QImage::Format_ARGB32);
+    if (!image.isNull()) image.fill(0);
+    return image;
+  }
   TextureScope scope(texture);
   QOpenGLExtraFunctions* gl = scope.gl();
   if (!gl) return {};
@@ -396,7 +451,8 @@ void BeginRenderToTexture(Texture texture) {
   if (TextureRecord* record = internal::FindTextureRecord(texture)) {
     record->opaque = false;  // what is drawn into it may not be
     internal::FlushCanvases();
-    if (Device* device = CurrentDevice()) {
+    Device* device = CurrentDevice();
+    if (device && EnsureStorage(*record)) {
       if (const GLuint fbo = internal::FramebufferFor(*device, record->name)) {
         target.device = device;
         target.fbo = fbo;

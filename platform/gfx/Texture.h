@@ -26,14 +26,15 @@ struct Texture {
 
 enum class TextureKind {
   Plain,         // filled by uploads; may still be rendered into
-  RenderTarget,  // rendered into; its framebuffer is made at once
+  RenderTarget,  // rendered into
 };
 
 // The largest width or height the GL implementation accepts (0 without a device).
 int MaxTextureSize();
 
-// A new texture cleared to transparent black; the null handle when a size is <= 0 or beyond
-// MaxTextureSize(), or without a device.
+// A new texture of transparent black; the null handle when a size is <= 0 or beyond
+// MaxTextureSize(), or without a device. Its pixels (and a render target's framebuffer) are made
+// when it is first drawn into, filled or read, so that making one costs neither memory nor a clear.
 Texture CreateTexture(int width, int height, TextureKind kind = TextureKind::Plain);
 // A new texture holding width x height pixels of 32-bit B,G,R,A (rows pitch bytes apart), made and
 // filled in one upload; the null handle where CreateTexture gives it, or without pixels.
@@ -42,6 +43,9 @@ void DestroyTexture(Texture texture);
 bool TextureExists(Texture texture);
 int TextureWidth(Texture texture);   // 0 for a null or dead handle
 int TextureHeight(Texture texture);  // 0 for a null or dead handle
+// A number that changes whenever the texture's pixels may have changed (an upload, a clear, a draw
+// into it) and never comes back; 0 for a null or dead handle.
+std::uint64_t TextureVersion(Texture texture);
 
 // Replaces the whole texture with Width x Height pixels of 32-bit B,G,R,A, rows pitch bytes apart.
 void UpdateTexture(Texture texture, const void* pixels, int pitch);

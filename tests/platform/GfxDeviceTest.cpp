@@ -18,6 +18,7 @@
 
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Device.h"
+#include "platform/gfx/GlInternal.h"
 #include "platform/gfx/Texture.h"
 #include "tests/support/GuiApp.h"
 
@@ -661,6 +662,126 @@ TEST_F(GfxTest, PicturesWithTransparentEdgesDrawLikeWholePictures) {
     EXPECT_EQ(differing, 0);
     EXPECT_NE(shown, draw(gfx::Texture{})) << "the case draws nothing";
   }
+}
+
+TEST_F(GfxTest, TexturesTakeTheirPixelsAtFirstUseAndTheirVersionFollowsEveryChange) {
+  gfx::Texture target = gfx::CreateTexture(16, 16, gfx::TextureKind::RenderTarget);
+  ASSERT_TRUE(target);
+  const gfx::internal::TextureRecord* record = gfx::internal::FindTexture(target);
+  ASSERT_NE(record, nullptr);
+  // Made without pixels: it reads as transparent black and draws nothing.
+  EXPECT_FALSE(record->storage);
+  const QImage empty = gfx::ReadTexture(target);
+  ASSERT_EQ(empty.size(), QSize(16, 16));
+  EXPECT_EQ(empty.pixel(0, 0), 0u);
+  EXPECT_EQ(empty.pixel(15, 15), 0u);
+  const QImage shown = Frame([&] {
+    canvas_->DrawTexturedQuad(target, gfx::RectQuad(0, 0, 16, 16), gfx::Canvas::WholeTexture(), gfx::kWhite4,
+                              gfx::kBlendNormal);
+  });
+  EXPECT_EQ(shown.pixel(8, 8), qRgb(100, 100, 100));
+  gfx::ClearTexture(target);
+  EXPECT_FALSE(record->storage);
+
+  std::uint64_t version = gfx::TextureVersion(target);
+  EXPECT_NE(version, 0u);
+  const auto changed = [&] {
+    const std::uint64_t now = gfx::TextureVersion(target);
+    const bool differs = now != version;
+    version = now;
+    return differs;
+  };
+  // Drawn into: it gets its pixels and a new version.
+  gfx::BeginRenderToTexture(target);
+  canvas_->Begin();
+  canvas_->FillRect({2, 2, 4, 4}, 0xFF00FF00);
+  canvas_->End();
+  gfx::EndRenderToTexture();
+  EXPECT_TRUE(record->storage);
+  EXPECT_TRUE(changed());
+  EXPECT_EQ(gfx::ReadTexture(target).pixel(3, 3), qRgb(0, 255, 0));
+  EXPECT_EQ(gfx::ReadTexture(target).pixel(12, 12), 0u);
+  EXPECT_FALSE(changed()) << "reading changes nothing";
+  gfx::ClearTexture(target);
+  EXPECT_TRUE(changed());
+  gfx::ClearTexture(target);
+  EXPECT_FALSE(changed()) << "it held nothing to clear";
+  const std::vector<std::uint32_t> blue(16 * 16, 0xFF0000FF);
+  gfx::UpdateTexture(target, blue.data(), 16 * 4);
+  EXPECT_TRUE(changed());
+  gfx::ClearTexture(target, 0xFF808080);
+  EXPECT_TRUE(changed());
+
+  // A texture filled before it is drawn into, and one made from pixels.
+  gfx::Texture plain = gfx::CreateTexture(4, 4);
+  gfx::UpdateTexture(plain, blue.data(), 16);
+  EXPECT_EQ(gfx::ReadTexture(plain).pixel(3, 3), qRgb(0, 0, 255));
+  gfx::Texture filled = gfx::CreateTextureFromPixels(4, 4, blue.data(), 16);
+  EXPECT_NE(gfx::TextureVersion(filled), 0u);
+  EXPECT_NE(gfx::TextureVersion(filled), gfx::TextureVersion(plain));
+  gfx::DestroyTexture(filled);
+  EXPECT_EQ(gfx::TextureVersion(filled), 0u);
+  EXPECT_EQ(gfx::TextureVersion(gfx::Texture{}), 0u);
+}
+
+TEST_F(GfxTest, CapturedDrawsAreKeptAndReplayToTheSamePixels) {
+  gfx::Texture picture = MakeTexture(8, 8, [](int x, int y) { return qRgba(x * 30, y * 30, 200, 60 + x * 20); });
+  gfx::Texture inner = gfx::CreateTexture(8, 8, gfx::TextureKind::RenderTarget);
+  // Stretched, mirrored, clipped, filled and framed: a bit of every kind of draw.
+  const auto draw = [&] {
+    canvas_->DrawTexturedQuad(picture, gfx::RectQuad(1.5f, 2.25f, 13, 9), gfx::Canvas::WholeTexture(true),
+                              gfx::kWhite4, gfx::kBlendNormal);
+    canvas_->SetClip(gfx::RectF{4, 4, 20, 20});
+    canvas_->DrawTexturedQuad(picture, gfx::RectQuad(10, 10, 8, 8), gfx::Canvas::WholeTexture(), gfx::kWhite4,
+                              gfx::kBlendAdd);
+    canvas_->SetClip(std::nullopt);
+    canvas_->FillRect({20, 2, 6, 6}, 0x80FF0000);
+    canvas_->FrameRect({0, 20, 12, 10}, 0xFF00FFFF, 2);
+  };
+  const auto capture = [&](gfx::Texture target) {
+    gfx::BeginRenderToTexture(target);
+    canvas_->Begin();
+    canvas_->BeginCapture();
+    draw();
+    // A texture rendered in between is drawn as ever.
+    gfx::BeginRenderToTexture(inner);
+    canvas_->FillRect({0, 0, 8, 8}, 0xFF00FF00);
+    gfx::EndRenderToTexture();
+    std::vector<gfx::Canvas::Batch> batches = canvas_->EndCapture();
+    canvas_->End();
+    gfx::EndRenderToTexture();
+    return batches;
+  };
+  gfx::Texture target = gfx::CreateTexture(32, 32, gfx::TextureKind::RenderTarget);
+  const std::vector<gfx::Canvas::Batch> batches = capture(target);
+  EXPECT_FALSE(batches.empty());
+  QImage nothing(32, 32, QImage::Format_ARGB32);
+  nothing.fill(0);
+  EXPECT_EQ(gfx::ReadTexture(target), nothing) << "nothing was drawn";
+  EXPECT_EQ(gfx::ReadTexture(inner).pixel(4, 4), qRgb(0, 255, 0));
+
+  // Replayed, the batches give what the drawing gives drawn straight.
+  const auto render = [&](const std::function<void()>& drawing) {
+    gfx::Texture t = gfx::CreateTexture(32, 32, gfx::TextureKind::RenderTarget);
+    gfx::ClearTexture(t, 0xFF204060);
+    gfx::BeginRenderToTexture(t);
+    canvas_->Begin();
+    drawing();
+    canvas_->End();
+    gfx::EndRenderToTexture();
+    QImage image = gfx::ReadTexture(t);
+    gfx::DestroyTexture(t);
+    return image;
+  };
+  const QImage straight = render(draw);
+  EXPECT_EQ(render([&] { canvas_->Replay(batches); }), straight);
+  EXPECT_NE(straight, render([] {}));
+
+  // The same drawing gives equal batches; new pixels in a texture drawn make them differ.
+  EXPECT_TRUE(capture(target) == batches);
+  const std::vector<std::uint32_t> white(64, 0xFFFFFFFF);
+  gfx::UpdateTexture(picture, white.data(), 32);
+  EXPECT_FALSE(capture(target) == batches);
 }
 
 }  // namespace

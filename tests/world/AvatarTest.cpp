@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameCanvas.h"
 #include "core/Global.h"
 #include "platform/gfx/Texture.h"
 #include "platform/input/Keyboard.h"
@@ -524,6 +525,32 @@ TEST_F(AvatarTest, TheFrameShowsTheAvatarAtItsPlaceAndTheNameBoxBelow) {
   EXPECT_LT(box.right, boxLeft + NameTagWidth + 10);
   EXPECT_GE(box.top, sy);
   EXPECT_LT(box.bottom, sy + 25);
+}
+
+TEST_F(AvatarTest, TheAvatarPictureIsDrawnAgainOnlyWhenItsPartsDrawSomethingNew) {
+  PlaceAndSettle(-300, 120);
+  // Each step draws the parts as the step before left them. Drawn straight into a texture of
+  // their own beforehand, they must show what the step leaves in the avatar's picture, whether the
+  // step drew it again or kept it.
+  TTexture reference;
+  int kept = 0, redrawn = 0;
+  for (int i = 0; i < 70; ++i) {
+    GameCanvas.RenderToTextureKeep(reference, 1024, 1024, [&] { P->AvatarEngine->Draw(); });
+    const std::uint64_t before = gfx::TextureVersion(AvatarTexture);
+    Run(1);
+    (gfx::TextureVersion(AvatarTexture) == before ? kept : redrawn) += 1;
+    const QRect around(579 - 120, 580 - 150, 240, 200);
+    ASSERT_EQ(gfx::ReadTexture(AvatarTexture).copy(around), gfx::ReadTexture(reference).copy(around)) << "step " << i;
+  }
+  gfx::DestroyTexture(reference);
+  // Standing, the body and the face change their frames every few dozen steps only.
+  EXPECT_GT(redrawn, 0);
+  EXPECT_GT(kept, redrawn);
+
+  // A change made to the picture from outside is drawn over at the next step.
+  gfx::ClearTexture(AvatarTexture, 0xFF0000FFu);
+  Run(1);
+  EXPECT_EQ(qAlpha(gfx::ReadTexture(AvatarTexture).pixel(0, 0)), 0);
 }
 
 TEST_F(AvatarTest, SaveAllWritesOneFramePerTimerRunAndHoldsTheNamedFrames) {
