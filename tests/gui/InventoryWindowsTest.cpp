@@ -188,8 +188,8 @@ TEST_F(InventoryTest, TheScrollBarMovesTheGridOneRowPerTenPixels) {
     int ThumbTop;  // where it stays
     int Rows;      // rows scrolled: (Top - 50) div 10
   };
-  const Case cases[] = {{58, 58, 0},  {59, 59, 0},   {60, 60, 1},   {69, 69, 1},   {70, 70, 2},
-                        {79, 79, 2},  {140, 140, 9}, {223, 223, 17}, {400, 223, 17}, {0, 58, 0}};
+  const Case cases[] = {{58, 58, 0}, {59, 59, 0},   {60, 60, 1},    {69, 69, 1},    {70, 70, 2},
+                        {79, 79, 2}, {140, 140, 9}, {223, 223, 17}, {400, 223, 17}, {0, 58, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.DragTo);
     DragThumbTo(c.DragTo);

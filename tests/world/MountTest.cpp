@@ -128,9 +128,14 @@ TEST_F(MountTest, OnTheGroundTheMountFollowsTheHeldKeysWithDownFirst) {
     std::vector<int> held;
     const char* state;
   };
-  const Case cases[] = {{{}, "stand1"},           {{kRight}, "walk1"},        {{kLeft}, "walk1"},
-                        {{kDown}, "prone"},       {{kDown, kRight}, "prone"}, {{kLeft, kDown}, "prone"},
-                        {{kRight}, "walk1"},      {{}, "stand1"}};
+  const Case cases[] = {{{}, "stand1"},
+                        {{kRight}, "walk1"},
+                        {{kLeft}, "walk1"},
+                        {{kDown}, "prone"},
+                        {{kDown, kRight}, "prone"},
+                        {{kLeft, kDown}, "prone"},
+                        {{kRight}, "walk1"},
+                        {{}, "stand1"}};
   for (const Case& c : cases) {
     for (int key : {kDown, kLeft, kRight}) keys.KeyUp(key);
     for (int key : c.held) keys.KeyDown(key);
