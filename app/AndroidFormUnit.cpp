@@ -64,7 +64,8 @@ std::string AndroidIDList(const std::string& File) {
   return list;
 }
 
-TAndroidForm::TAndroidForm(QWidget* Parent) : TPickerForm(QStringLiteral("Android"), Parent) {
+// Unlike most pickers, the android's does not stay on top of the other windows.
+TAndroidForm::TAndroidForm(QWidget* Parent) : TPickerForm(QStringLiteral("Android"), Parent, false) {
   setObjectName(QStringLiteral("AndroidForm"));
   SetClientSize(330, 700, 330);
 

@@ -28,6 +28,7 @@ TDamageSkinForm::TDamageSkinForm(QWidget* Parent) : TPickerForm(QStringLiteral("
   FDamageGrid->setGeometry(4, 76, 242, 480);
   FDamageGrid->SetColumnWidths({10, 102, 124});
   FDamageGrid->SetDefaultRowHeight(55);
+  FDamageGrid->Model().SetFixedRows(1);
 
   FDamageGrid->OnClickCell = [this](int Row, int) { Guard([this, Row] { DamageGridClickCell(Row); }); };
   FDamageGrid->OnClick = [this] { FocusBack(); };

@@ -57,7 +57,7 @@ TFamiliarForm::TFamiliarForm(QWidget* Parent) : TPickerForm(QStringLiteral("Fami
   QObject::connect(FButton1, &QPushButton::clicked, this, [this] { Guard([this] { Button1Click(); }); });
 
   PreviewKeys();
-  CentreOnScreen();
+  CentreOnScreen(400);
 }
 
 void TFamiliarForm::Fill() {

@@ -72,7 +72,7 @@ TPetForm::TPetForm(QWidget* Parent) : TPickerForm(QStringLiteral("Pet"), Parent)
   QObject::connect(FButton1, &QPushButton::clicked, this, [this] { Guard([this] { Button1Click(); }); });
 
   PreviewKeys();
-  CentreOnScreen();
+  CentreOnScreen(400);
 }
 
 const std::string& TPetForm::PetID() const { return ::PetID; }

@@ -1,5 +1,7 @@
 #include "app/ShowOptionUnit.h"
 
+#include <vector>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -44,6 +46,9 @@ constexpr int kClientWidth = 671;
 constexpr int kClientHeight = 167;
 constexpr int kFpsTag = 10;
 constexpr int kBoxesPerRow = 7;
+
+// The dialogs alive, oldest first; a new label ring reads the newest one's name field.
+std::vector<TShowOptionForm*> NameSources;
 
 }  // namespace
 
@@ -125,6 +130,13 @@ TShowOptionForm::TShowOptionForm(QWidget* Parent) : QDialog(Parent) {
     const QSize size = screen->size();
     move((size.width() - width()) / 2, (size.height() - height()) / 2 - 200);
   }
+  NameSources.push_back(this);
+  TypedCharacterName = [] { return NameSources.back()->CharacterName(); };
+}
+
+TShowOptionForm::~TShowOptionForm() {
+  std::erase(NameSources, this);
+  if (NameSources.empty()) TypedCharacterName = nullptr;
 }
 
 QCheckBox* TShowOptionForm::CheckBoxOfTag(int Tag) const {

@@ -26,7 +26,9 @@ public:
   // The boxes in their order on the form.
   static const std::array<TDisplayFlagBox, FlagCount> Boxes;
 
+  // A new label ring shows the name typed in the newest dialog alive.
   explicit TShowOptionForm(QWidget* Parent = nullptr);
+  ~TShowOptionForm() override;
 
   // The display flag a tag selects (0..19); nullptr for any other tag.
   static bool* FlagOfTag(int Tag);

@@ -67,6 +67,7 @@ TSkillForm::TSkillForm(QWidget* Parent) : TPickerForm(QStringLiteral("Skill"), P
   FSelectGrid->setGeometry(4, 4, 392, 420);
   FSelectGrid->SetColumnWidths({10, 96, 45, 159, 79});
   FSelectGrid->SetDefaultRowHeight(40);
+  FSelectGrid->Model().SetFixedRows(1);
 
   FSkillGrid = new TPickerGrid(5, this);
   FSkillGrid->setObjectName(QStringLiteral("SkillGrid"));

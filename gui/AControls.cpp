@@ -110,16 +110,10 @@ void TAControl::SetVisible(bool Value) {
   if (Value == FVisible) return;
   FVisible = Value;
   if (Value) return;
+  // The engine's focus stays where it is; keys reach no focused control that cannot be seen until
+  // another control takes the focus.
   MouseLeave();
   if (auto* self = dynamic_cast<TWControl*>(this)) self->DoExit();
-  // The focus does not stay on a control that can no longer be seen: keys then go where they go
-  // when nothing has the focus.
-  if (FAEngine) {
-    if (TWControl* active = FAEngine->ActiveControl(); active && active->IsInside(this)) {
-      if (active != this) active->DoExit();
-      FAEngine->SetActiveControl(nullptr);
-    }
-  }
 }
 
 bool TAControl::IsShowing() const {

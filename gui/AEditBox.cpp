@@ -125,20 +125,17 @@ std::int32_t TCustomAEditBox::ReplaceSelection(std::u32string Insert) {
   return start + static_cast<std::int32_t>(Insert.size());
 }
 
+// Cutting and pasting edit the text also in a read-only box: it blocks typing, Backspace and Delete only.
 void TCustomAEditBox::CutToClipboard() {
   CopyToClipboard();
-  if (ReadOnly) return;
   const std::int32_t caret = ReplaceSelection({});
   Change();
   Place(caret, caret);
 }
 
 void TCustomAEditBox::PasteFromClipboard() {
-  if (ReadOnly) return;
   TEngineHost* host = Host();
-  std::u32string insert = host ? ToChars(host->ClipboardText()) : std::u32string();
-  std::erase_if(insert, IsControlChar);
-  const std::int32_t caret = ReplaceSelection(std::move(insert));
+  const std::int32_t caret = ReplaceSelection(host ? ToChars(host->ClipboardText()) : std::u32string());
   Change();
   Place(caret, caret);
 }
@@ -243,8 +240,9 @@ void TCustomAEditBox::MouseLeave() {
 std::int32_t TCustomAEditBox::PositionAt(int X) const {
   const TAChars table = CharTable();
   const auto length = static_cast<std::int32_t>(table.size()) - 1;
-  // The same origin as the drawing, so that a press lands on the character drawn under it.
-  std::int32_t x = ClientLeft() + FVirtualPosition;
+  // The text's left edge inside the border and the margin; the drawing starts at ClientLeft itself, so a
+  // press maps BorderWidth + Margin pixels right of the drawn characters.
+  std::int32_t x = ClientLeft() + BorderWidth() + Margin() + FVirtualPosition;
   for (std::int32_t i = 0; i <= length; ++i) {
     const std::int32_t w = table[static_cast<std::size_t>(i)].Width;
     if (x < X && X <= x + w) return i < length ? i + 1 : 0;

@@ -185,10 +185,9 @@ void TCustomEngine::ParentMouseLeave() {
 void TCustomEngine::ParentMouseWheel(TShiftState Shift, int WheelDelta, TPointI MousePos, bool& Handled) {
   if (FOwner.OnMouseWheel) FOwner.OnMouseWheel(Shift, WheelDelta, MousePos, Handled);
   if (!FActive || !Reachable(FPrevControl)) return;
+  // Handled stays as the host's handler left it, so the host goes on to raise its wheel-down or wheel-up
+  // event for each full notch and the control receives that too.
   FPrevControl->MouseWheel(Shift, WheelDelta, MousePos);
-  // The control has turned the wheel into its steps: the host must not deliver the same notches
-  // again as separate wheel-down and wheel-up events.
-  Handled = true;
 }
 
 void TCustomEngine::ParentMouseWheelDown(TShiftState Shift, TPointI MousePos, bool& Handled) {

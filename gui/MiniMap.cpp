@@ -65,7 +65,8 @@ TMiniMap::~TMiniMap() {
   if (MiniMapWindow == this) MiniMapWindow = nullptr;
 }
 
-bool TMiniMap::TakesMouse() const { return ShowMiniMap && HasMiniMap; }
+// The "Mini Map" flag only stops the drawing: the window answers the mouse with it off too.
+bool TMiniMap::TakesMouse() const { return HasMiniMap; }
 
 void TMiniMap::ReDraw() {
   HasMiniMap = MapHasMiniMap;

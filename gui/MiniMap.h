@@ -28,7 +28,7 @@ public:
   // The texture and the avatar's mark (while "Mini Map" is on and the map has a picture), then
   // the buttons.
   void Paint() override;
-  // Only while something of it is drawn.
+  // While the map has a mini map picture, whether or not "Mini Map" is on.
   bool TakesMouse() const override;
 };
 

@@ -11,11 +11,10 @@ void CreateEventListForm() {
   const std::string E = kEventListPath;
   const bool reopen = Window(E + "backgrnd") != nullptr;
   CreateUIForm(E + "backgrnd", 417, 200);
-  if (reopen || !Window(E + "backgrnd")) return;
-  // The page's own picture goes first, so that it lies under the close button.
-  CreateUIImage(E + "backgrnd2", 0, 0);
+  if (reopen) return;
   CreateUIButtonAs("EventListFormClose", "UI.xq/Basic.img/BtClose3", 394, 5);
   OnMouseDown(Button("EventListFormClose"), [E] { SetVisible(E + "backgrnd", false); });
+  CreateUIImage(E + "backgrnd2", 0, 0);
   CreateUIImageAs("EventNormal1", E + "event/normal", 11, 87);
   CreateUIImageAs("EventNormal2", E + "event/normal", 11, 212);
   CreateUIImageAs("EventNormal3", E + "event/normal", 11, 337);

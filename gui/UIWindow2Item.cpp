@@ -177,10 +177,8 @@ bool TSlots::Holds(const TAImage* Slot) const {
 // --- window -----------------------------------------------------------------------------------
 
 int ItemScrollRows(int ThumbTop) {
-  constexpr int track = kItemThumbMax - kItemThumbMin;
-  constexpr int rows = TSlots::kRows - TSlots::kVisibleRows;
-  const int along = std::clamp(ThumbTop, kItemThumbMin, kItemThumbMax) - kItemThumbMin;
-  return (along * rows + track / 2) / track;
+  // Integer division truncates toward zero, as the grid's move expects.
+  return -((50 - std::clamp(ThumbTop, kItemThumbMin, kItemThumbMax)) / 10);
 }
 
 bool ItemFormBuilt() { return GridsForm && ItemForm() == GridsForm; }

@@ -62,8 +62,8 @@ void CreateItemForm();
 void AddInventoryItem(const std::string& ID);
 // Switches the window to tab N (0 to 4); an item being carried goes back to its slot.
 void SelectInventoryTab(int N);
-// The rows a grid is scrolled by for a thumb Top: 0 at the top of the track, the last rows in view
-// at the bottom.
+// The rows a grid is scrolled by for a thumb Top: (Top - 50) div 10, so 0 for Tops up to 59 and 17
+// at the bottom of the track, where rows 17 to 22 are in view and the last row stays below them.
 int ItemScrollRows(int ThumbTop);
 // Hides the item window; an item being carried goes back to its slot.
 void CloseItemForm();

@@ -25,11 +25,10 @@ void CreateSkillForm() {
   const bool reopen = Window(S + "backgrnd") != nullptr;
   CreateUIForm(S + "backgrnd", 417, 220);
   // A re-open keeps the tab chosen last.
-  if (reopen || !Window(S + "backgrnd")) return;
-  // The page's own pictures go first, so that they lie under the close button.
+  if (reopen) return;
+  CreateUIButtonAs("SkillFormClose", "UI.xq/Basic.img/BtClose3", 295, 7);
   CreateUIImage(S + "backgrnd2", 0, 0);
   CreateUIImage(S + "backgrnd3", 0, 0);
-  CreateUIButtonAs("SkillFormClose", "UI.xq/Basic.img/BtClose3", 295, 7);
   // A tab's highlighted picture covers its plain one and takes the mouse first while shown.
   for (int i = 0; i < kSkillTabs; ++i) {
     CreateUIImage(TabKey("disabled", i), 0, 0);

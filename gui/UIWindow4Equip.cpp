@@ -19,8 +19,8 @@ struct TPagePiece {
   bool Button;
 };
 
-// The pieces of page N in building order. Each page's background goes first, so that it lies under
-// the page's slots and buttons (and does not take their clicks).
+// The pieces of page N in building order. The equipment, cash and android backgrounds are built last
+// and so drawn over their page's buttons and slots; the pet page's background comes first.
 std::vector<TPagePiece> PagePieces(int N) {
   const std::string Q = kEquipPath;
   std::vector<TPagePiece> pieces;
@@ -28,17 +28,17 @@ std::vector<TPagePiece> PagePieces(int N) {
   const auto button = [&](const std::string& Name) { pieces.push_back({Q + Name, true}); };
   switch (N) {
     case 0:
-      image("Equip/backgrnd");
       for (const char* name : {"BtSlot", "BtZeroCash", "BtZeroWp"}) button(std::string("Equip/") + name);
       for (int id : EquipSlotIDs) image("Equip/Slots/" + std::to_string(id));
       image("Equip/Slots/30_2");
+      image("Equip/backgrnd");
       break;
     case 1:
-      image("Cash/backgrnd");
       button("Cash/BtShop");
       for (int j = 101; j <= 128; ++j)
         if (j != 114) image("Cash/Slots/" + std::to_string(j));
       for (const char* name : {"150", "151", "face", "hair"}) image(std::string("Cash/Slots/") + name);
+      image("Cash/backgrnd");
       break;
     case 2:
       image("Pet/backgrnd");
@@ -48,9 +48,9 @@ std::vector<TPagePiece> PagePieces(int N) {
       for (const char* name : PetSlotNames) image(std::string("Pet/Slots/") + name);
       break;
     case 3:
-      image("Android/backgrnd");
       button("Android/BtShop");
       for (int j = 1200; j <= 1206; ++j) image("Android/Slots/" + std::to_string(j));
+      image("Android/backgrnd");
       break;
     default: break;
   }
@@ -88,7 +88,7 @@ void CreateEquipForm() {
   const std::string Q = kEquipPath;
   const bool built = UIFormDict.contains(kEquipFormPath);
   CreateUIForm(kEquipFormPath, 317, 220);
-  if (built || !UIFormDict.contains(kEquipFormPath)) return;  // shown again, or no skin and no window
+  if (built) return;  // shown again
 
   CreateUIButtonAs("EquipFormClose", "UI.xq/Basic.img/BtClose3", 210, 5);
   CreateUIImage(Q + "backgrnd2", 0, 0);

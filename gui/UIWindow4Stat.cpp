@@ -139,10 +139,9 @@ void ScrollStep(TStatState& State, int Y) {
 }
 
 void BuildMainPage() {
-  // The page's own pictures go first, so that they lie under everything placed on them.
+  CreateUIButtonAs(kClose, "UI.xq/Basic.img/BtClose3", 190, 7);
   CreateUIImage(M + "backgrnd2", 0, 0);
   CreateUIImage(M + "backgrnd3", 0, 0);
-  CreateUIButtonAs(kClose, "UI.xq/Basic.img/BtClose3", 190, 7);
   CreateUIButton(M + "BtAuto", 0, 0);
   CreateLabels(kMainLabels);
   CreateUIButton(M + "BtDetailOpen", 0, 0);
@@ -151,7 +150,6 @@ void BuildMainPage() {
 
 void BuildDetailPage() {
   CreateAttachForm(D + "backgrnd", M + "backgrnd", 212, 0, false);
-  if (!Window(D + "backgrnd")) return;
   for (const char* piece : {"backgrnd2", "backgrnd3", "abilityTitle/rare/0", "backgrnd4", "metierLine/activated/0",
                             "metierLine/activated/1", "metierLine/activated/2"})
     CreateUIImage(D + piece, 0, 0);
@@ -162,7 +160,6 @@ void BuildDetailPage() {
 
 void BuildHyperStatPage() {
   CreateAttachForm(H + "backgrnd", M + "backgrnd", -188, 0, false);
-  if (!Window(H + "backgrnd")) return;
   CreateUIImage(H + "backgrnd2", 0, 0);
   CreateUIImage(H + "backgrnd3", 0, 0);
   for (int n = 0; n < kHyperStatRows; ++n) {
@@ -212,8 +209,6 @@ void CreateStatForm() {
   if (!UIEngine) return;
   const bool reopen = Window(M + "backgrnd") != nullptr;
   CreateUIForm(M + "backgrnd", 417, 200);
-  // Without the main page there is no window to put anything on.
-  if (!Window(M + "backgrnd")) return;
   if (reopen) {
     // Everything exists: only the pages close again.
     SetVisible(D + "backgrnd", false);

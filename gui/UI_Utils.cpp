@@ -79,12 +79,9 @@ void CreateUIForm(const std::string& Path, int X, int Y) {
     it->second->Show(false);
     return;
   }
+  // Without its skin no window is made, and the controls built for it go on the current window.
   TXQIMGEntry* node = CacheUISkin(Path);
-  if (!node) {
-    // The controls meant for this window must not land on the previous one.
-    CurrentUIForm.clear();
-    return;
-  }
+  if (!node) return;
   auto* form = NewControl<TAForm>(UIEngine->Root());
   form->SetImageEntry(node);
   std::int32_t width = form->Width(), height = form->Height();
@@ -126,10 +123,7 @@ void CreateAttachForm(const std::string& Path, const std::string& HostName, int 
     return;
   }
   TXQIMGEntry* node = CacheUISkin(Path);
-  if (!node) {
-    CurrentUIForm.clear();
-    return;
-  }
+  if (!node) return;
   TAttachForm* form = NewAttachForm(HostName, OffsetX, OffsetY, Visible);
   form->SetImageEntry(node);
   std::int32_t width = form->Width(), height = form->Height();

@@ -19,6 +19,7 @@ std::int32_t NameTagWidth = 0;
 TTexture NameTagTexture;
 bool NameTagChanged = false;
 bool ShowNameBox = true;
+std::function<std::string()> TypedCharacterName;
 
 void ResetNameTag() {
   NameTagText.clear();
@@ -353,8 +354,9 @@ void TLabelRingTag::Delete() { DeleteTag(CurrentLabelRingTag); }
 void TLabelRingTag::Create(const std::string& ID) {
   const std::string skin = ValueAt("Character.xq/Ring/" + ID + ".img/info/nameTag");
   if (skin.empty()) return;
-  MakeTag<TLabelRingTag>(GetImgEntry("UI.xq/NameTag.img/" + skin, false),
-                         NameTagText.empty() ? std::string("SuperGM") : NameTagText, CurrentLabelRingTag);
+  std::string name = TypedCharacterName ? TypedCharacterName() : NameTagText;
+  if (!TypedCharacterName && name.empty()) name = "SuperGM";
+  MakeTag<TLabelRingTag>(GetImgEntry("UI.xq/NameTag.img/" + skin, false), name, CurrentLabelRingTag);
 }
 
 void ResetNameTags() {

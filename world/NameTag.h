@@ -2,6 +2,7 @@
 // The name box under the local avatar: the character name in white on a translucent black rounded
 // box, rendered into a texture when the name changes and drawn below the avatar's feet.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/PXT_Sprites.h"
@@ -13,6 +14,9 @@ extern TTexture NameTagTexture;
 extern bool NameTagChanged;
 // The box shows (a label ring replaces it while one is worn).
 extern bool ShowNameBox;
+// The character name as it stands typed in the shell's Display dialog, which a new label ring shows
+// (the box takes it only when the dialog applies it). Unset, the ring shows NameTagText.
+extern std::function<std::string()> TypedCharacterName;
 // Returns this module's variables to their declared defaults; the box's texture is destroyed.
 void ResetNameTag();
 

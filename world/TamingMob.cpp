@@ -226,10 +226,11 @@ void TTamingMob::DoMove(float MoveCount) {
     State = player.LadderType == rtLadder ? "ladder" : "rope";
     if (!Held(kKeyUp) && !Held(kKeyDown)) Frame = 0;
   } else {
-    if (Held(kKeyLeft) || Held(kKeyRight))
-      State = "walk1";
-    else if (Held(kKeyDown))
+    // Down goes over Left and Right: held together they give "prone".
+    if (Held(kKeyDown))
       State = "prone";
+    else if (Held(kKeyLeft) || Held(kKeyRight))
+      State = "walk1";
     else
       State = "stand1";
   }

@@ -3,16 +3,20 @@
 // picker of its own kind, the item walls, their search and the drop at the avatar's feet.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
+#include <QKeyEvent>
 #include <cmath>
 
 #include "app/EffectPickerForms.h"
 #include "app/ItemPickerForms.h"
+#include "app/ShowOptionUnit.h"
 #include "app/MainForm.h"
 #include "app/TagPickerForms.h"
 #include "core/Global.h"
@@ -97,10 +101,26 @@ TEST_F(AdornmentFormsTest, LabelRingReplacesTheNameBoxUntilRemove) {
   rings->Button1()->click();
   EXPECT_TRUE(ShowNameBox);
 
+  // The ring shows the name as it stands typed in the Display dialog, before its "OK".
+  auto* display = dynamic_cast<TShowOptionForm*>(main->findChild<QDialog*>(QStringLiteral("ShowOptionForm")));
+  ASSERT_NE(display, nullptr);
+  const std::string boxName = NameTagText;
+  display->Edit1()->selectAll();
+  for (const QChar c : QStringLiteral("Fernwick")) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(display->Edit1(), &press);
+  }
+  ASSERT_EQ(display->Edit1()->text(), QStringLiteral("Fernwick"));
   rings->GridClickCell(RowOf(*rings->Grid(), "01115190"));
   EXPECT_FALSE(ShowNameBox);
   ASSERT_NE(CurrentLabelRingTag, nullptr);
-  EXPECT_EQ(CurrentLabelRingTag->MedalName, NameTagText);
+  EXPECT_EQ(CurrentLabelRingTag->MedalName, "Fernwick");
+  EXPECT_EQ(NameTagText, boxName);  // the name box waits for "OK"
+  // "OK" with another name gives it to the worn ring as well.
+  display->Edit1()->setText(QStringLiteral("Brassmere"));
+  display->Button1()->click();
+  EXPECT_EQ(NameTagText, "Brassmere");
+  EXPECT_EQ(CurrentLabelRingTag->MedalName, "Brassmere");
   rings->Button1()->click();
   EXPECT_TRUE(ShowNameBox);
   EXPECT_EQ(CurrentLabelRingTag, nullptr);

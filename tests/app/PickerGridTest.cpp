@@ -3,6 +3,8 @@
 // either layer's caches.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -10,9 +12,16 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScreen>
 
+#include "app/AndroidFormUnit.h"
+#include "app/DamageSkinFormUnit.h"
+#include "app/FamiliarFormUnit.h"
+#include "app/MorphFormUnit.h"
 #include "app/PetFormUnit.h"
 #include "app/PickerForm.h"
+#include "app/SkillFormUnit.h"
+#include "app/TagPickerForms.h"
 #include "app/widgets/PickerGrid.h"
 #include "core/Global.h"
 #include "core/XQIMGFile.h"
@@ -173,6 +182,38 @@ protected:
 bool SendKey(QWidget* Target, Qt::Key Key, quint32 NativeScanCode) {
   QKeyEvent press(QEvent::KeyPress, Key, Qt::NoModifier, NativeScanCode, 0, 0);
   return QApplication::sendEvent(Target, &press);
+}
+
+TEST(PickerFormTest, PickersArePlacedAndKeptOnTopByTheirKind) {
+  TestApp();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  const int centre = screen->availableGeometry().center().x();
+  struct Case {
+    const char* name;
+    std::function<TPickerForm*()> make;
+    int offsetX;  // right of the screen's centre
+    bool onTop;
+  };
+  const Case cases[] = {
+      {"pet", [] { return new TPetForm; }, 400, true},
+      {"familiar", [] { return new TFamiliarForm; }, 400, true},
+      {"medal", [] { return new TMedalTagForm; }, 400, true},
+      {"chat ring", [] { return new TChatRingForm; }, 400, false},
+      {"android", [] { return new TAndroidForm; }, 0, false},
+      {"morph", [] { return new TMorphForm; }, 0, true},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<TPickerForm> form(c.make());
+    const int formCentre = form->x() + form->width() / 2;
+    EXPECT_LE(std::abs(formCentre - (centre + c.offsetX)), 1) << c.name;
+    EXPECT_EQ(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.onTop) << c.name;
+  }
+  // The skill picker's "Use List" and the damage-skin list keep their first entry in a fixed row.
+  TSkillForm skills;
+  EXPECT_EQ(skills.SelectGrid()->Model().FixedRows(), 1);
+  TDamageSkinForm skins;
+  EXPECT_EQ(skins.DamageGrid()->Model().FixedRows(), 1);
 }
 
 TEST(PickerFormTest, FillsOnceAndSwallowsAltWhileTheGameKeyboardStillSeesIt) {

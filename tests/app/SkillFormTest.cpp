@@ -70,7 +70,8 @@ TEST_F(SkillFormArchiveTest, ListedSkillsComeFromBothArchivesWhenTheSecondExists
   HasSkill001 = true;
   TSkillForm form;
   form.FormActivate();
-  EXPECT_EQ(AllRowsColumn(*form.SelectGrid(), 1), (QStringList{"1001005", "1001005", "2121007"}));
+  // The first skill of the list keeps the grid's fixed first row; the others are sorted by id.
+  EXPECT_EQ(AllRowsColumn(*form.SelectGrid(), 1), (QStringList{"2121007", "1001005", "1001005"}));
   EXPECT_FALSE(form.SelectGrid()->Model().Picture(0, 2).isNull());
   EXPECT_EQ(AllRowsColumn(*form.SkillGrid(), 4), (QStringList{"Hotkey"})) << "the header row only";
 
@@ -113,10 +114,11 @@ protected:
 
 TEST_F(SkillFormSceneTest, KeysBindOneSkillEachAndEachSkillToOneKey) {
   skills->FormActivate();
+  // The first listed skill stays in the fixed first row, out of the sort by id.
   EXPECT_EQ(AllRowsColumn(*skills->SelectGrid(), 1),
-            (QStringList{sample_game::SingleHitSkillId, sample_game::TileSkillId, sample_game::BallSkillId,
+            (QStringList{sample_game::TileSkillId, sample_game::SingleHitSkillId, sample_game::BallSkillId,
                          sample_game::PlainSkillId}));
-  EXPECT_EQ(skills->SelectGrid()->Model().Text(0, 3), "Sweeping Cut");
+  EXPECT_EQ(skills->SelectGrid()->Model().Text(1, 3), "Sweeping Cut");
 
   Bind(sample_game::SingleHitSkillId, "Q");
   EXPECT_EQ(SkillKeyMap, (std::map<std::int32_t, std::string>{{16, sample_game::SingleHitSkillId}}));

@@ -571,15 +571,18 @@ TEST_F(ImgFixture, Get2OutlinksOfMap2MobAndSkillArchivesPickTheirArchive) {
   };
   archive("Map", {{"Back/x.img", 10}, {"Obj/x.img", 11}});
   archive("Map2", {{"Back/x.img", 20}, {"Obj/x.img", 21}}, {{"back", "Map/Back/x.img/v"}, {"obj", "Map/Obj/x.img/v"}});
-  // The mob ids: 1 only in Mob, 2 only in Mob001, 3 only in Mob2, 4 in Mob and Mob2, 5 nowhere.
+  // The mob ids: 1 only in Mob, 2 only in Mob001, 3 only in Mob2, 4 in Mob and Mob2, 5 nowhere,
+  // 6 in Mob001 and Mob2.
   archive("Mob", {{"1.img", 31}, {"4.img", 34}});
-  archive("Mob2", {{"3.img", 53}, {"4.img", 54}, {"1.img", 51}}, {{"one", "Mob/1.img/v"}, {"three", "Mob/3.img/v"}});
-  archive("Mob001", {{"2.img", 42}},
+  archive("Mob2", {{"3.img", 53}, {"4.img", 54}, {"1.img", 51}, {"6.img", 56}},
+          {{"one", "Mob/1.img/v"}, {"three", "Mob/3.img/v"}});
+  archive("Mob001", {{"2.img", 42}, {"6.img", 46}},
           {{"one", "Mob/1.img/v"},
            {"two", "Mob/2.img/v"},
            {"three", "Mob/3.img/v"},
            {"four", "Mob/4.img/v"},
-           {"five", "Mob/5.img/v"}});
+           {"five", "Mob/5.img/v"},
+           {"six", "Mob/6.img/v"}});
   archive("Skill", {{"100.img", 60}});
   archive("Skill001", {{"100.img", 70}, {"200.img", 71}},
           {{"inSkill", "Skill/100.img/v"}, {"inSkill001", "Skill/200.img/v"}, {"lower", "Skill/200.img/skill/v"}});
@@ -598,6 +601,7 @@ TEST_F(ImgFixture, Get2OutlinksOfMap2MobAndSkillArchivesPickTheirArchive) {
       {"Mob001", "three", 53},         // then Mob2;
       {"Mob001", "four", 34},          // Mob wins over Mob2
       {"Mob001", "five", 0},           // none of them: the link as it stands, which finds nothing
+      {"Mob001", "six", 46},           // Mob001 wins over Mob2
       {"Skill001", "inSkill", 60},     // the image exists in Skill: as it stands
       {"Skill001", "inSkill001", 71},  // otherwise "Skill" becomes "Skill001",
       {"Skill001", "lower", 72},       // letter case counting: "skill" stays

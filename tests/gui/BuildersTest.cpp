@@ -2,6 +2,8 @@
 // window and the cursor.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/XQIMGFile.h"
 #include "gui/UI_Utils.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -95,25 +97,36 @@ TEST_F(BuildersTest, BuildersCreateNothingTheSecondTime) {
   EXPECT_EQ(CurrentUIForm, "Form2");
 }
 
-TEST_F(BuildersTest, MissingSkinsBuildNothingAndNothingLandsOnThePreviousWindow) {
+TEST_F(BuildersTest, AWindowWithoutItsSkinLeavesItsControlsOnTheCurrentWindow) {
   CreateUIForm(kWindowPath, 0, 0);
-  CreateUIForm("UI.xq/UIWindow2.img/Missing/backgrnd", 0, 0);
-  EXPECT_FALSE(UIFormDict.contains("UI.xq/UIWindow2.img/Missing/backgrnd"));
-  EXPECT_EQ(CurrentUIForm, "");
+  TAForm* current = UIFormDict[kWindowPath];
+  struct Missing {
+    const char* name;
+    std::function<void()> build;
+  };
+  const Missing windows[] = {
+      {"window", [] { CreateUIForm("UI.xq/UIWindow2.img/Missing/backgrnd", 0, 0); }},
+      {"attached window", [] { CreateAttachForm("UI.xq/NoSuch.img/x", kWindowPath, 0, 0, true); }},
+  };
+  for (const Missing& w : windows) {
+    w.build();
+    EXPECT_EQ(UIFormDict.size(), 1u) << w.name;
+    EXPECT_EQ(CurrentUIForm, "Form1") << w.name;
+  }
   CreateUIButton(kClosePath, 0, 0);
   CreateUILabel("label", "x", 0, 0, 0);
   CreateUIEdit("edit", 0, 0, 100, {}, {});
-  EXPECT_TRUE(UIButtonDict.empty());
-  EXPECT_TRUE(UILabelDict.empty());
-  EXPECT_TRUE(UIEditDict.empty());
-  EXPECT_EQ(UIFormDict[kWindowPath]->ControlCount(), 0);
-  CurrentUIForm = "Form1";
+  ASSERT_TRUE(UIButtonDict.contains(kClosePath));
+  EXPECT_EQ(UIButtonDict[kClosePath]->Parent(), current);
+  EXPECT_EQ(UILabelDict["label"]->Parent(), current);
+  EXPECT_EQ(UIEditDict["edit"]->Parent(), current);
+  EXPECT_EQ(current->ControlCount(), 3);
+  // A control whose own skin is missing is not built.
   CreateUIButton("UI.xq/Basic.img/NoSuchButton", 0, 0);
   CreateUIImage("UI.xq/NoSuch.img/x", 0, 0);
-  EXPECT_TRUE(UIButtonDict.empty());
+  EXPECT_EQ(UIButtonDict.size(), 1u);
   EXPECT_TRUE(UIImageDict.empty());
-  CreateAttachForm("UI.xq/NoSuch.img/x", kWindowPath, 0, 0, true);
-  EXPECT_EQ(UIFormDict.size(), 1u);
+  EXPECT_EQ(current->ControlCount(), 3);
 }
 
 TEST_F(BuildersTest, AttachedWindowsFollowTheirHost) {

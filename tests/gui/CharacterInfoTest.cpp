@@ -167,15 +167,19 @@ TEST_F(CharacterInfoTest, PageTogglesAndTheGuildWindow) {
   EXPECT_FALSE(Window(kGuildWindowPath)->Visible());
 }
 
-TEST_F(CharacterInfoTest, WithoutItsSkinsNothingIsBuilt) {
+TEST_F(CharacterInfoTest, WithoutItsSkinsNoWindowIsBuiltAndItsControlsGoOnTheCurrentWindow) {
   // The UI archive of the older style has no character-info or guild skins.
   OpenSampleGame(true);
+  TAForm* current = UIEngine->AForm(CurrentUIForm);
+  ASSERT_NE(current, nullptr);  // the chat window, built last
   CreateUserInfoForm();
   EXPECT_EQ(Window(kMain), nullptr);
   EXPECT_EQ(Window(kGuildWindowPath), nullptr);
   EXPECT_EQ(UserInfoAvatar, nullptr);
-  EXPECT_FALSE(UILabelDict.contains("UserInfoFame"));
-  EXPECT_FALSE(UIButtonDict.contains("UserInfoFormClose"));
+  ASSERT_TRUE(UILabelDict.contains("UserInfoFame"));
+  EXPECT_EQ(UILabelDict.at("UserInfoFame")->Parent(), current);
+  ASSERT_TRUE(UIButtonDict.contains("UserInfoFormClose"));
+  EXPECT_EQ(UIButtonDict.at("UserInfoFormClose")->Parent(), current);
   UIEngine->Render();
 }
 

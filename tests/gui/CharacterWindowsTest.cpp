@@ -207,10 +207,10 @@ TEST_F(CharacterWindowsTest, StatPagesOpenCloseAndDrag) {
   EXPECT_EQ(Label("detail/CritDamage")->Text(), "55.00%");
   EXPECT_EQ(Label("detail/DamageBonus")->LabelFontColor().First, 0xFF0000DCu);
 
-  // The page's pictures lie under the close button and the values.
-  EXPECT_EQ(main->Controls(0), Image(M + "backgrnd2"));
-  EXPECT_EQ(main->Controls(1), Image(M + "backgrnd3"));
-  EXPECT_EQ(main->Controls(2), Button("StatFormClose"));
+  // The close button is built right after the window, before the page's pictures.
+  EXPECT_EQ(main->Controls(0), Button("StatFormClose"));
+  EXPECT_EQ(main->Controls(1), Image(M + "backgrnd2"));
+  EXPECT_EQ(main->Controls(2), Image(M + "backgrnd3"));
 
   struct Step {
     const char* Button;
@@ -260,7 +260,8 @@ TEST_F(CharacterWindowsTest, SkillTabsShowOneHighlightAtATime) {
   ASSERT_NE(skill, nullptr);
   EXPECT_EQ(skill->Left() - 1000, 417);
   EXPECT_EQ(skill->Top() - 1000, 220);
-  EXPECT_EQ(skill->Controls(0), Image(S + "backgrnd2"));
+  EXPECT_EQ(skill->Controls(0), Button("SkillFormClose"));
+  EXPECT_EQ(skill->Controls(1), Image(S + "backgrnd2"));
   const auto shownTabs = [&] {
     std::vector<int> shown;
     for (int i = 0; i < kSkillTabs; ++i) {
@@ -303,7 +304,8 @@ TEST_F(CharacterWindowsTest, EventListOpensClosesAndItsScrollBarStaysPut) {
   TAForm* events = Window(E + "backgrnd");
   ASSERT_NE(events, nullptr);
   EXPECT_TRUE(events->Visible());
-  EXPECT_EQ(events->Controls(0), Image(E + "backgrnd2"));
+  EXPECT_EQ(events->Controls(0), Button("EventListFormClose"));
+  EXPECT_EQ(events->Controls(1), Image(E + "backgrnd2"));
   for (const char* key : {"EventNormal1", "EventNormal2", "EventNormal3"}) EXPECT_NE(Image(key), nullptr) << key;
   // Neither the thumb nor the window moves when the thumb is dragged.
   TAImage* thumb = Image("EventListVScr/thumb0");
@@ -421,36 +423,28 @@ protected:
     Writer("UI").Root().AddFileAt("UIWindow2.img", xqwrite::BuildImg(window2));
     OpenArchives();
   }
-
-  // Every control that lies on Window, in the registering dictionaries.
-  template <class T>
-  static int OnWindow(const std::unordered_map<std::string, T*>& Dict, const TAForm* Window) {
-    int count = 0;
-    for (const auto& [key, control] : Dict)
-      if (control->IsInside(Window)) ++count;
-    return count;
-  }
-  int ControlsOn(const TAForm* Window) {
-    return OnWindow(UIButtonDict, Window) + OnWindow(UIImageDict, Window) + OnWindow(UILabelDict, Window);
-  }
 };
 
-TEST_F(MissingSkinsTest, NoControlLandsOnAnotherWindow) {
+TEST_F(MissingSkinsTest, ControlsOfAWindowWithoutItsSkinGoOnTheCurrentWindow) {
   struct Case {
     const char* Name;
     Pieces P;
-    bool Main, Detail, Hyper;
+    // The windows that the main page's, the detail page's and the hyper-stat page's controls land on,
+    // and where the event list's and skill window's close buttons go.
+    std::string StrOn, SpeedOn, HyperOn, ClosesOn;
   };
-  Pieces noMain, noDetail, noHyper, noWindows;
+  Pieces all, noMain, noDetail, noHyper, noWindows;
   noMain.StatMain = false;
   noDetail.StatDetail = false;
   noHyper.HyperStat = false;
   noWindows.StatMain = noWindows.EventList = noWindows.Skill = false;
+  const std::string m = M + "backgrnd", d = D + "backgrnd", h = H + "backgrnd";
   const Case cases[] = {
-      {"without the main page", noMain, false, false, false},
-      {"without the detail page", noDetail, true, false, true},
-      {"without the hyper-stat page", noHyper, true, true, false},
-      {"without any window", noWindows, false, false, false},
+      {"with every skin", all, m, d, h, ""},
+      {"without the main page", noMain, "Other", d, h, ""},
+      {"without the detail page", noDetail, m, m, h, ""},
+      {"without the hyper-stat page", noHyper, m, d, d, ""},
+      {"without any window", noWindows, "Other", d, h, h},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -460,42 +454,41 @@ TEST_F(MissingSkinsTest, NoControlLandsOnAnotherWindow) {
     UIEngine->SetImageLib(&UITextureCache);
     Write(c.P);
     CreateEmptyUIForm("Other", 10, 10, 50, 50, true);
-    TAForm* other = Window("Other");
-    ASSERT_NE(other, nullptr);
+    ASSERT_NE(Window("Other"), nullptr);
 
     CreateStatForm();
     CreateEventListForm();
     CreateSkillForm();
-    // A later window is the current one when the stat window opens again.
-    CreateEmptyUIForm("Later", 20, 20, 50, 50, true);
-    CreateStatForm();
-    CreateSkillForm();
-    CreateEventListForm();
-    EXPECT_EQ(other->ControlCount(), 0);
-    EXPECT_EQ(Window("Later")->ControlCount(), 0);
-
-    EXPECT_EQ(Window(M + "backgrnd") != nullptr, c.Main);
-    EXPECT_EQ(Window(D + "backgrnd") != nullptr, c.Detail);
-    EXPECT_EQ(Window(H + "backgrnd") != nullptr, c.Hyper);
-    EXPECT_EQ(Label("Stat/Str") != nullptr, c.Main);
-    EXPECT_EQ(Label("detail/Speed") != nullptr, c.Detail);
-    EXPECT_EQ(Label("HyperStatPoint") != nullptr, c.Hyper);
-    EXPECT_EQ(Image(H + HyperStatRowKey(0)) != nullptr, c.Hyper);
-    if (c.Main) {
-      // The main page's controls lie on it, nowhere else; the close button has a skin.
-      EXPECT_EQ(ControlsOn(Window(M + "backgrnd")), 1 + 1 + 12);
-      EXPECT_TRUE(Label("Stat/Str")->IsInside(Window(M + "backgrnd")));
-    }
-    if (c.Hyper) {
-      EXPECT_TRUE(Label("HyperValue4")->IsInside(Window(H + "backgrnd")));
-    }
-    // Windows without skins exist not at all; those with a skin but no inner pieces stand alone.
+    EXPECT_EQ(Window(m) != nullptr, c.P.StatMain);
+    EXPECT_EQ(Window(d) != nullptr, c.P.StatDetail);
+    EXPECT_EQ(Window(h) != nullptr, c.P.HyperStat);
     EXPECT_EQ(Window(E + "backgrnd") != nullptr, c.P.EventList);
     EXPECT_EQ(Window(S + "backgrnd") != nullptr, c.P.Skill);
+    const auto on = [&](TAControl* Control, const std::string& Key) {
+      ASSERT_NE(Control, nullptr) << Key;
+      EXPECT_EQ(Control->Parent(), Window(Key)) << Key;
+    };
+    on(Label("Stat/Str"), c.StrOn);
+    on(Button("StatFormClose"), c.StrOn);
+    on(Label("detail/Speed"), c.SpeedOn);
+    on(Label("HyperValue4"), c.HyperOn);
+    on(Button("EventListFormClose"), c.ClosesOn.empty() ? E + "backgrnd" : c.ClosesOn);
+    on(Button("SkillFormClose"), c.ClosesOn.empty() ? S + "backgrnd" : c.ClosesOn);
     if (c.P.Skill) {
       EXPECT_TRUE(Image(S + "Tab/enabled/0")->Visible());
       EXPECT_FALSE(Image(S + "Tab/enabled/1")->Visible());
     }
+
+    // Opening them again with a later window current builds nothing more anywhere.
+    const std::size_t labels = UILabelDict.size(), buttons = UIButtonDict.size(), images = UIImageDict.size();
+    CreateEmptyUIForm("Later", 20, 20, 50, 50, true);
+    CreateStatForm();
+    CreateSkillForm();
+    CreateEventListForm();
+    EXPECT_EQ(Window("Later")->ControlCount(), 0);
+    EXPECT_EQ(UILabelDict.size(), labels);
+    EXPECT_EQ(UIButtonDict.size(), buttons);
+    EXPECT_EQ(UIImageDict.size(), images);
   }
 }
 

@@ -115,13 +115,15 @@ TEST_F(EditBoxTest, Clipboard) {
       {"paste inside", "abc", 1, 0, false, 0, kCharPaste, "xyz", "axyzbc", "xyz", 4},
       {"paste at the end", "abc", 3, 0, false, 0, kCharPaste, "xyz", "abcxyz", "xyz", 6},
       {"paste over a selection", "abcd", 1, 2, false, 0, kCharPaste, "x", "axd", "x", 2},
-      {"paste drops control characters", "ab", 1, 0, false, 0, kCharPaste, "x\r\ny\tz", "axyzb", "x\r\ny\tz", 4},
+      {"paste takes the clipboard text as it stands", "ab", 1, 0, false, 0, kCharPaste, "x\ty", "ax\tyb", "x\ty", 4},
+      {"an empty clipboard still deletes the selection", "abcd", 1, 2, false, 0, kCharPaste, "", "ad", "", 1},
+      // Only what fits is pasted: the text already in the box is never pushed out.
       {"paste takes only what fits", "abc", 1, 0, false, 5, kCharPaste, "xyz", "axybc", "xyz", 3},
-      {"paste into a read-only box", "abc", 1, 0, true, 0, kCharPaste, "xyz", "abc", "xyz", 1},
+      {"paste into a read-only box", "abc", 1, 0, true, 0, kCharPaste, "xyz", "axyzbc", "xyz", 4},
       {"copy", "abcd", 1, 2, false, 0, kCharCopy, "old", "abcd", "bc", -1},
       {"copy without selection keeps the clipboard", "abcd", 1, 0, false, 0, kCharCopy, "old", "abcd", "old", 1},
       {"cut", "abcd", 1, 2, false, 0, kCharCut, "old", "ad", "bc", 1},
-      {"cut from a read-only box copies", "abcd", 1, 2, true, 0, kCharCut, "old", "abcd", "bc", -1},
+      {"cut from a read-only box", "abcd", 1, 2, true, 0, kCharCut, "old", "ad", "bc", 1},
   };
   for (const Case& c : cases) {
     Edit->ReadOnly = false;
@@ -131,8 +133,10 @@ TEST_F(EditBoxTest, Clipboard) {
     Edit->ReadOnly = c.readOnly;
     Edit->SetMaxLength(c.maxLength);
     Host.Clipboard = c.clipboard;
+    const int before = Changes;
     Host.Type(std::u32string(1, c.key));
     EXPECT_EQ(Edit->Text(), c.wantText) << c.name;
+    EXPECT_EQ(Changes - before, c.key == kCharCopy ? 0 : 1) << c.name;
     EXPECT_EQ(Host.Clipboard, c.wantClipboard) << c.name;
     if (c.wantCaret >= 0) {
       EXPECT_EQ(Edit->Selection().EndPos, c.wantCaret) << c.name;
@@ -166,29 +170,36 @@ TEST_F(EditBoxTest, TheCaretBlinksAndShowsAtOnceAfterAKey) {
   EXPECT_EQ(Canvas.Of("line").size(), 1u);
 }
 
-TEST_F(EditBoxTest, APressPutsTheCaretAfterTheCharacterDrawnUnderIt) {
+TEST_F(EditBoxTest, APressMapsFromInsideTheBorderAndTheMargin) {
   Set("abcdef", 0);
   Engine->Render();
   const auto texts = Canvas.Of("text");
   ASSERT_EQ(texts.size(), 6u);
-  const float charC = texts[2].Rect.left;  // where "c" is drawn
   ASSERT_EQ(texts[2].Text, "c");
+  // The text is drawn from the box's left edge, but presses map from inside its border and margin, so
+  // the character a press finds lies BorderWidth + Margin pixels left of the drawn one.
+  ASSERT_EQ(Edit->BorderWidth() + Edit->Margin(), 4);
+  const int c = static_cast<int>(texts[2].Rect.left) + 4;  // where "c" answers presses
   struct Case {
     int x;
     int caret;
   };
-  const Case cases[] = {{static_cast<int>(charC) + 3, 3},    // on "c"
-                        {static_cast<int>(charC) + 7, 3},    // on its right edge
-                        {static_cast<int>(charC) - 14, 0},   // on the text's left edge
-                        {static_cast<int>(charC) + 76, 6}};  // right of the text
-  for (const Case& c : cases) {
-    Host.Press(c.x, 120);
-    Host.Release(c.x, 120);
-    EXPECT_EQ(Edit->Selection().EndPos, c.caret) << c.x;
+  const Case cases[] = {{c + 3, 3},    // on "c"
+                        {c + 7, 3},    // exactly on its right edge
+                        {c + 8, 4},    // just past it, on "d"
+                        {c - 1, 2},    // drawn "c", but mapped to "b"
+                        {c - 14, 0},   // on the text's left edge
+                        {c - 20, 0},   // left of the text
+                        {c + 76, 6}};  // right of the text
+  for (const Case& k : cases) {
+    Host.Press(k.x, 120);
+    Host.Release(k.x, 120);
+    EXPECT_EQ(Edit->Selection().StartPos, k.caret) << k.x;
+    EXPECT_EQ(Edit->Selection().EndPos, k.caret) << k.x;
   }
   // Dragging selects from the pressed position.
-  Host.Press(static_cast<int>(charC) + 3, 120);
-  Host.Move(static_cast<int>(charC) + 17, 120, ssLeft);
+  Host.Press(c + 3, 120);
+  Host.Move(c + 17, 120, ssLeft);
   EXPECT_EQ(Edit->SelText(), "de");
 }
 

@@ -285,39 +285,71 @@ TEST_F(EngineTest, AModalWindowTakesEveryPressAndMove) {
   EXPECT_EQ(inside.Log, std::vector<std::string>{"down"});
 }
 
-TEST_F(EngineTest, KeysLeaveAControlThatIsHidden) {
+TEST_F(EngineTest, AHiddenFocusedControlKeepsTheFocusButGetsNoKeys) {
   TAForm* back = NewForm(0, 0, 200, 200);
   TAForm* form = NewForm(300, 0, 200, 200);
   auto* edit = NewControl<TAEditBox>(form);
+  std::u32string backGot;
+  back->OnKeyPress = [&](TAControl*, char32_t& K) { backGot.push_back(K); };
   form->Show();
   ASSERT_EQ(Engine->ActiveControl(), edit);
-  form->Close();
-  EXPECT_EQ(Engine->ActiveControl(), nullptr);
+  edit->SetText("abc");
+  edit->SetSelStart(2);
+  edit->SetSelLength(1);
+
+  // Hiding the box itself: it leaves (its selection goes), yet stays the engine's active control.
+  edit->SetVisible(false);
+  EXPECT_EQ(Engine->ActiveControl(), edit);
+  EXPECT_EQ(edit->Selection().StartPos, 0);
+  EXPECT_EQ(edit->Selection().EndPos, 0);
   Host.Type(U"x");
-  EXPECT_EQ(edit->Text(), "");
+  EXPECT_EQ(edit->Text(), "abc");
+  EXPECT_TRUE(backGot.empty());  // the keys go to no control at all
+
+  // Closing its window leaves the focus on the box too.
+  edit->SetVisible(true);
+  form->Close();
+  EXPECT_EQ(Engine->ActiveControl(), edit);
+  Host.Type(U"x");
+  EXPECT_EQ(edit->Text(), "abc");
+  EXPECT_TRUE(backGot.empty());
+
+  // Showing the window again puts the focus back into the box.
+  form->Show();
+  EXPECT_EQ(Engine->ActiveControl(), edit);
+  Host.Type(U"x");
+  EXPECT_EQ(edit->Text(), "xabc");
+
   // With nothing focused the window last in the root's list gets the keys.
-  std::u32string got;
+  Engine->SetActiveControl(nullptr);
   back->BringToFront();
-  back->OnKeyPress = [&](TAControl*, char32_t& K) { got.push_back(K); };
   Host.Type(U"y");
-  EXPECT_EQ(got, U"y");
+  EXPECT_EQ(backGot, U"y");
 }
 
-TEST_F(EngineTest, OneWheelNotchIsOneStep) {
+TEST_F(EngineTest, OneWheelNotchReachesTheControlTwice) {
   TAForm* form = NewForm(0, 0, 300, 300);
   TAButton* button = NewButton(form, 10, 10);
   int downs = 0, ups = 0;
   button->OnMouseWheelDown = [&](TAControl*, TShiftState, TPointI, bool&) { ++downs; };
   button->OnMouseWheelUp = [&](TAControl*, TShiftState, TPointI, bool&) { ++ups; };
   Host.Move(15, 15);
+  // Once through the control's own wheel handling, once through the host's wheel-down event.
   Host.RaiseMouseWheel(0, -120, {15, 15});
-  EXPECT_EQ(downs, 1);
+  EXPECT_EQ(downs, 2);
   Host.RaiseMouseWheel(0, 240, {15, 15});
-  EXPECT_EQ(ups, 2);
-  Host.RaiseMouseWheel(0, -60, {15, 15});
-  EXPECT_EQ(downs, 1);
+  EXPECT_EQ(ups, 4);
+  // Half notches add up, in the control and in the host alike.
   Host.RaiseMouseWheel(0, -60, {15, 15});
   EXPECT_EQ(downs, 2);
+  Host.RaiseMouseWheel(0, -60, {15, 15});
+  EXPECT_EQ(downs, 4);
+  // A control's wheel handler that marks the wheel handled skips only the control's own step: the engine
+  // does not pass that on to the host, whose wheel-down event still comes.
+  button->OnMouseWheel = [](TAControl*, TShiftState, int, TPointI, bool& handled) { handled = true; };
+  Host.RaiseMouseWheel(0, -120, {15, 15});
+  EXPECT_EQ(downs, 5);
+  button->OnMouseWheel = nullptr;
   // Over no control the host's own wheel-down event still comes.
   int hostDowns = 0;
   Engine->SetParent(nullptr);
@@ -326,7 +358,7 @@ TEST_F(EngineTest, OneWheelNotchIsOneStep) {
   Host.Move(900, 700);
   Host.RaiseMouseWheel(0, -120, {900, 700});
   EXPECT_EQ(hostDowns, 1);
-  EXPECT_EQ(downs, 2);
+  EXPECT_EQ(downs, 5);
 }
 
 TEST_F(EngineTest, WindowDragsAreClampedToTheRoot) {

@@ -271,15 +271,24 @@ TEST_F(GameScreenTest, MiniMapMarksAndSize) {
   EXPECT_TRUE(gfx::TextureExists(before));
 }
 
-TEST_F(GameScreenTest, MiniMapWithoutPictureOrFlagLetsTheMouseThrough) {
+TEST_F(GameScreenTest, MiniMapAnswersTheMouseWithTheFlagOffButNotWithoutAPicture) {
   LoadScreen();
   const int x = MiniMapWindow->ClientLeft() + 20, y = MiniMapWindow->ClientTop() + 20;
   EXPECT_EQ(UIEngine->Root()->ControlAtPos({x, y}, false, true, false), MiniMapWindow);
+  // "Mini Map" off: nothing is drawn, yet the window is still under the mouse.
   ShowMiniMap = false;
   Recorder.Calls.clear();
   MiniMapWindow->Paint();
   EXPECT_TRUE(Recorder.Calls.empty());
-  EXPECT_EQ(UIEngine->Root()->ControlAtPos({x, y}, false, true, false), nullptr);
+  EXPECT_EQ(UIEngine->Root()->ControlAtPos({x, y}, false, true, false), MiniMapWindow);
+  // A press there takes the window and a drag moves it.
+  const int left = MiniMapWindow->Left();
+  const auto hx = [&](int X) { return X * Host.Width / DisplaySize.X; };
+  const auto hy = [&](int Y) { return Y * Host.Height / DisplaySize.Y; };
+  Host.Press(hx(x), hy(y));
+  Host.Move(hx(x + 60), hy(y), ssLeft);
+  Host.Release(hx(x + 60), hy(y));
+  EXPECT_GT(MiniMapWindow->Left(), left + 40);
   ShowMiniMap = true;
   // A map without a mini map: no picture, hidden buttons, nothing under the mouse.
   MapHasMiniMap = false;
@@ -287,7 +296,10 @@ TEST_F(GameScreenTest, MiniMapWithoutPictureOrFlagLetsTheMouseThrough) {
   EXPECT_FALSE(MiniMapWindow->HasMiniMap);
   EXPECT_FALSE(UIButtonDict["UI.xq/UIWindow2.img/MiniMap/BtNpc"]->Visible());
   EXPECT_EQ(MiniMapWindow->Width(), MiniMapWindow->LWidth + 20);
-  EXPECT_EQ(UIEngine->Root()->ControlAtPos({x, y}, false, true, false), nullptr);
+  ASSERT_GT(MiniMapWindow->Width(), 20);
+  ASSERT_GT(MiniMapWindow->Height(), 20);
+  const TPointI inside{MiniMapWindow->ClientLeft() + 20, MiniMapWindow->ClientTop() + 20};
+  EXPECT_EQ(UIEngine->Root()->ControlAtPos(inside, false, true, false), nullptr);
 }
 
 TEST_F(GameScreenTest, OlderStyleFolderAndMissingPieces) {

@@ -2,6 +2,8 @@
 // the equipment window (one page at a time) on the sample game; windows whose skins are missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QImage>
 
 #include "core/XQIMGFile.h"
@@ -169,28 +171,25 @@ TEST_F(InventoryTest, PickingUpAndPuttingDownSwapsSlots) {
   ClickSlot(1, 1);
   DragThumbTo(kItemThumbMax);
   ASSERT_TRUE(ItemDragging);
-  ClickSlot(1, 95);
-  EXPECT_EQ(Slot(1, 95), potion);
+  ClickSlot(1, 91);  // the lowest row in view at the bottom of the track
+  EXPECT_EQ(Slot(1, 91), potion);
   EXPECT_TRUE(potion->Visible());
   EXPECT_EQ(potion->Top(), 225);
   EXPECT_FALSE(Slot(1, 1)->Visible());
-  EXPECT_EQ(ShownPlaces(1), Range(72, 96));
+  EXPECT_EQ(ShownPlaces(1), Range(68, 92));
 }
 
-TEST_F(InventoryTest, TheScrollBarReachesTheLastRow) {
+TEST_F(InventoryTest, TheScrollBarMovesTheGridOneRowPerTenPixels) {
   CreateItemForm();
+  ASSERT_EQ(kItemThumbMin, 58);
+  ASSERT_EQ(kItemThumbMax, 223);
   struct Case {
     int DragTo;    // where the thumb is dragged
     int ThumbTop;  // where it stays
-    int Rows;      // rows scrolled
+    int Rows;      // rows scrolled: (Top - 50) div 10
   };
-  const Case cases[] = {{140, 140, 9},
-                        {kItemThumbMax, kItemThumbMax, 18},
-                        {400, kItemThumbMax, 18},
-                        {59, 59, 0},
-                        {62, 62, 0},
-                        {64, 64, 1},
-                        {0, kItemThumbMin, 0}};
+  const Case cases[] = {{58, 58, 0}, {59, 59, 0},   {60, 60, 1},    {69, 69, 1},    {70, 70, 2},
+                        {79, 79, 2}, {140, 140, 9}, {223, 223, 17}, {400, 223, 17}, {0, 58, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.DragTo);
     DragThumbTo(c.DragTo);
@@ -199,14 +198,9 @@ TEST_F(InventoryTest, TheScrollBarReachesTheLastRow) {
     EXPECT_EQ(ShownPlaces(0), Range(4 * c.Rows, 4 * c.Rows + 24));
     EXPECT_EQ(Slot(0, 4 * c.Rows)->Top(), 50);
   }
-  // From the top of the track to its bottom every row comes into view, one row at a time.
-  int previous = 0;
-  for (int top = kItemThumbMin; top <= kItemThumbMax; ++top) {
-    const int rows = ItemScrollRows(top);
-    EXPECT_TRUE(rows == previous || rows == previous + 1) << top;
-    previous = rows;
-  }
-  EXPECT_EQ(previous, TSlots::kRows - TSlots::kVisibleRows);
+  // At the bottom of the track rows 17 to 22 show: the last row stays out of view.
+  DragThumbTo(kItemThumbMax);
+  EXPECT_FALSE(Slot(0, TSlots::kCount - 1)->Visible());
 
   // Each tab keeps its own scroll place.
   DragThumbTo(kItemThumbMax);
@@ -216,7 +210,7 @@ TEST_F(InventoryTest, TheScrollBarReachesTheLastRow) {
   EXPECT_TRUE(ShownPlaces(0).empty());
   ClickTab(0);
   EXPECT_EQ(UIImageDict.at(kItemThumbKey)->Top(), kItemThumbMax);
-  EXPECT_EQ(ShownPlaces(0), Range(72, 96));
+  EXPECT_EQ(ShownPlaces(0), Range(68, 92));
 }
 
 TEST_F(InventoryTest, ClosingTheWindowPutsTheCarriedItemBack) {
@@ -240,7 +234,7 @@ TEST_F(InventoryTest, ClosingTheWindowPutsTheCarriedItemBack) {
   EXPECT_EQ(CurrentItemTab, 4);
   EXPECT_EQ(Slot(4, 1)->ID, "05010001");
   DragThumbTo(kItemThumbMax);
-  EXPECT_EQ(ShownPlaces(4), Range(72, 96));
+  EXPECT_EQ(ShownPlaces(4), Range(68, 92));
 }
 
 TEST_F(InventoryTest, TheCarriedIconIsDrawnAtTheMouseInDisplayCoordinates) {
@@ -313,18 +307,30 @@ TEST_F(InventoryTest, TheEquipmentTabBarShowsExactlyOnePage) {
     expectPage(tab);
   }
 
-  // Each page's background lies under its slots and buttons: a click on a slot reaches the slot.
+  // The equipment, cash and android backgrounds are built after their page's buttons and slots, so they
+  // are drawn over them (and are hit first); the pet page's background is built before its pieces.
+  const std::vector<TAControl*>& order = form->PlainControls();
+  const auto place = [&](const TAControl* control) {
+    return std::find(order.begin(), order.end(), control) - order.begin();
+  };
+  const char* backgrounds[] = {"Equip/backgrnd", "Cash/backgrnd", "Pet/backgrnd", "Android/backgrnd"};
   for (int page = 0; page < 4; ++page) {
     SCOPED_TRACE(page);
-    SelectEquipTab(page);
-    const TAControl* back = pages[page].front();
-    ASSERT_EQ(back, UIImageDict.at(EquipPageKeys(page).front()));
+    const TAControl* back = UIImageDict.at(kEquip + backgrounds[page]);
     for (const TAControl* control : pages[page]) {
-      if (control == back) continue;
-      const int x = control->ClientLeft() + control->Width() / 2, y = control->ClientTop() + control->Height() / 2;
-      EXPECT_EQ(UIEngine->Root()->ControlAtPos({x, y}, false, true, true), control) << control->Name();
+      if (control != back) {
+        EXPECT_EQ(place(control) < place(back), page != 2) << control->Name();
+      }
     }
   }
+  Click(UIImageDict.at(kEquip + "Tab/disabled/3"));
+  const TAControl* slot = UIImageDict.at(kEquip + "Android/Slots/1200");
+  const TAControl* back = UIImageDict.at(kEquip + "Android/backgrnd");
+  const int x = slot->ClientLeft() + slot->Width() / 2, y = slot->ClientTop() + slot->Height() / 2;
+  // The sample's page background spans the slots, so it is what lies under the mouse there.
+  ASSERT_TRUE(back->ClientLeft() <= x && x < back->ClientLeft() + back->Width() && back->ClientTop() <= y &&
+              y < back->ClientTop() + back->Height());
+  EXPECT_EQ(UIEngine->Root()->ControlAtPos({x, y}, false, true, true), back);
 
   // Closed and opened again: the page last chosen.
   Click(UIButtonDict.at("EquipFormClose"));
@@ -393,11 +399,12 @@ TEST_F(InventoryTest, OneRenderedFrameWithEachWindow) {
   EXPECT_PRED1(cell, image.pixel(417 + 10 + 3, 200 + 50 + 50));  // the second row's empty cell
   // The carried apple at the mouse.
   EXPECT_PRED1(reddish, image.pixel(700 + 16, 100 + 20));
-  // Equipment window at (20, 200): the first slot is drawn over the page background.
+  // Equipment window at (20, 200): the page's frame is drawn over the first slot, which shows through
+  // its faint tint.
   EXPECT_PRED1(cell, image.pixel(20 + 12 + 4, 200 + 52 + 28));
   const QRgb page0 = image.pixel(20 + 12 + 33, 200 + 52 + 16);
   EXPECT_NEAR(qRed(page0), 226, 8);
-  EXPECT_NEAR(qBlue(page0), 206, 8);
+  EXPECT_NEAR(qBlue(page0), 217, 8);
 
   // The pet page's greener background, and nothing carried once the item window is closed.
   SelectEquipTab(2);
@@ -432,21 +439,28 @@ protected:
   }
 };
 
-TEST_F(InventoryMissingSkinsTest, NothingLandsOnAnotherWindow) {
+TEST_F(InventoryMissingSkinsTest, AWindowWithoutItsFrameLeavesItsControlsOnTheCurrentWindow) {
   CreateEmptyUIForm("Other", 10, 10, 100, 100, true);
   TAForm* other = Window("Other");
   CreateEquipForm();
   EXPECT_EQ(Window(kEquipFormPath), nullptr);
-  EXPECT_EQ(other->ControlCount(), 0);
-  EXPECT_TRUE(UIImageDict.empty());
-  EXPECT_TRUE(UIButtonDict.empty());
+  // The equipment window's close button and the pieces the data has go on the current window.
+  ASSERT_TRUE(UIButtonDict.contains("EquipFormClose"));
+  EXPECT_EQ(UIButtonDict.at("EquipFormClose")->Parent(), other);
+  for (const char* name : {"backgrnd2", "Equip/Slots/1", "Tab/disabled/0"}) {
+    ASSERT_TRUE(UIImageDict.contains(kEquip + name)) << name;
+    EXPECT_EQ(UIImageDict.at(kEquip + name)->Parent(), other) << name;
+  }
+  EXPECT_EQ(other->ControlCount(), 4);
   SelectEquipTab(1);
+  EXPECT_FALSE(UIImageDict.at(kEquip + "Equip/Slots/1")->Visible());
+  EXPECT_TRUE(UIImageDict.at(kEquip + "backgrnd2")->Visible());
 
   // The item window without tabs, scroll bar or icons: its grids and close button only.
   CreateItemForm();
   TAForm* item = Window(kItemFormPath);
   ASSERT_NE(item, nullptr);
-  EXPECT_EQ(other->ControlCount(), 0);
+  EXPECT_EQ(other->ControlCount(), 4);
   EXPECT_TRUE(UIButtonDict.contains("ItemFormClose"));
   EXPECT_FALSE(UIImageDict.contains(kItemThumbKey));
   EXPECT_EQ(item->ControlCount(), 5 * TSlots::kCount + 1 + 2);  // grids, close button, two labels
@@ -454,12 +468,12 @@ TEST_F(InventoryMissingSkinsTest, NothingLandsOnAnotherWindow) {
   SelectInventoryTab(3);
   EXPECT_EQ(ShownPlaces(3), Range(0, 24));
 
-  // The equipment window still finds no frame, and builds nothing onto the item window.
+  // The equipment window again: still no frame, and its controls, all registered, are not built twice.
   const int controls = item->ControlCount();
   CreateEquipForm();
   EXPECT_EQ(item->ControlCount(), controls);
+  EXPECT_EQ(other->ControlCount(), 4);
   EXPECT_EQ(Window(kEquipFormPath), nullptr);
-  EXPECT_FALSE(UIImageDict.contains(kEquip + "Equip/Slots/1"));
 }
 
 }  // namespace

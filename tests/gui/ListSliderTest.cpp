@@ -52,10 +52,10 @@ TEST_F(ListSliderTest, ListKeysAndWheel) {
   Host.Key(vk::End);
   EXPECT_EQ(list->VirtualPosition(), 114 - 186);
   Host.Key(vk::Home);
-  // One notch down scrolls one line (not two).
+  // One notch reaches the list twice, so it scrolls two lines.
   Host.Move(150, 150);
   Host.RaiseMouseWheel(0, -120, {150, 150});
-  EXPECT_EQ(list->VirtualPosition(), -18);
+  EXPECT_EQ(list->VirtualPosition(), -36);
   Host.RaiseMouseWheel(0, 120, {150, 150});
   EXPECT_EQ(list->VirtualPosition(), 0);
   list->SetItemIndex(10);

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/Global.h"
 #include "core/XqUtils.h"
+#include "platform/input/Keyboard.h"
 #include "tests/support/WorldFixture.h"
 #include "tools/sample-game/SampleGame.h"
 #include "world/TamingMob.h"
@@ -110,6 +112,39 @@ TEST_F(MountTest, RidingSeatsTheAvatarLiftsItAndHidesTheWeapon) {
   Step(2);
   EXPECT_EQ(ram->State, "jump");
   EXPECT_EQ(CharacterAction, "stand1");
+}
+
+TEST_F(MountTest, OnTheGroundTheMountFollowsTheHeldKeysWithDownFirst) {
+  constexpr int kDown = 208, kLeft = 203, kRight = 205;
+  input::KeyboardState keys;
+  GameKeyboard = &keys;
+  Ride(kMount);
+  Step(2);
+  TTamingMob* ram = nullptr;
+  for (TTamingMob* m : SpritesOf<TTamingMob>())
+    if (!m->IsSaddle) ram = m;
+  ASSERT_NE(ram, nullptr);
+  struct Case {
+    std::vector<int> held;
+    const char* state;
+  };
+  const Case cases[] = {{{}, "stand1"},
+                        {{kRight}, "walk1"},
+                        {{kLeft}, "walk1"},
+                        {{kDown}, "prone"},
+                        {{kDown, kRight}, "prone"},
+                        {{kLeft, kDown}, "prone"},
+                        {{kRight}, "walk1"},
+                        {{}, "stand1"}};
+  for (const Case& c : cases) {
+    for (int key : {kDown, kLeft, kRight}) keys.KeyUp(key);
+    for (int key : c.held) keys.KeyDown(key);
+    keys.Update();
+    Step(1);
+    ASSERT_EQ(P->JumpState(), jsNone);
+    EXPECT_EQ(ram->State, c.state) << "case " << (&c - cases);
+  }
+  GameKeyboard = nullptr;
 }
 
 TEST_F(MountTest, TheEndOfTheRideLeavesNoMountAndNoLift) {

@@ -160,7 +160,10 @@ Picture EquipPageBack(int page) {
   Prepare(p);
   QPainterPath panel;
   panel.addRoundedRect(QRectF(0.5, 0.5, 215, 285), 3, 3);
-  FillOutlined(p, panel, fill, Dark(fill, 0.2), 1.0);
+  // The pet page's panel lies under its slots; the other pages' lie over theirs, so they are a frame
+  // with a faint tint that lets the slots and buttons show through.
+  const bool over = page != 2;
+  FillOutlined(p, panel, over ? WithAlpha(fill, 40) : fill, Dark(fill, 0.2), over ? 2.0 : 1.0);
   p.end();
   return Finish(canvas, QPoint(-8, -48));
 }
