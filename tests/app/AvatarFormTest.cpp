@@ -266,10 +266,10 @@ TEST_F(AvatarFormTest, DyeCellsRecolourTheWornItemInTheSceneAndThePreview) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ID);
     const QImage scene = Avatar();
-    const QImage preview = Target();
+    const QImage preview = Target(Crop());
     ASSERT_TRUE(ClickCell(*form->ColorGrid(), InventoryRow(c.ID) + 1, c.Column));
     EXPECT_GT(DifferentPixels(Avatar(), scene), 100);
-    EXPECT_GT(DifferentPixels(Target(), preview), 100);
+    EXPECT_GT(DifferentPixels(Target(Crop()), preview), 100);
   }
   // Nothing but the colours changes.
   EXPECT_EQ(InventoryIDs(), worn);
