@@ -6,5 +6,6 @@ struct TSceneHooks;
 struct TShellHooks;
 
 // Fills the hooks that the map module, the sprite engines and the canvas decoding serve. Hooks of
-// parts that are not there (avatar, in-game GUI, mobs, effect lists) stay as they are.
+// parts that are not there (avatar, in-game GUI, mobs, effect lists) stay as they are. A pending
+// load of the frame step runs through Shell.LoadMap at the time it is served, so Shell outlives Scene.
 void ConnectWorld(TShellHooks& Shell, TSceneHooks& Scene);
