@@ -27,6 +27,7 @@
 #include "app/SelectFolderForm.h"
 #include "app/ShellServices.h"
 #include "app/Startup.h"
+#include "bench/BenchShell.h"
 #include "bench/ratio.h"
 #include "core/Global.h"
 #include "platform/gfx/Device.h"
@@ -36,29 +37,6 @@
 #include "world/TolloCharacter.h"
 
 namespace {
-
-struct PrintedMessages : IMessageBoxes {
-  int errors = 0;
-  void Error(QWidget*, const std::string& text) override {
-    ++errors;
-    std::fprintf(stderr, "error: %s\n", text.c_str());
-  }
-  void Information(QWidget*, const std::string&) override {}
-};
-
-struct NoBrowser : IFolderBrowser {
-  std::optional<std::string> Browse(QWidget*, const std::string&) override { return std::nullopt; }
-};
-
-bool WaitExposed(QWidget& window) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < 5000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (window.windowHandle() && window.windowHandle()->isExposed()) return true;
-  }
-  return false;
-}
 
 TMainForm* Main = nullptr;
 std::filesystem::path ExportDir;
@@ -112,8 +90,8 @@ int main(int argc, char** argv) {
 
   int status = 0;
   {
-    PrintedMessages messages;
-    NoBrowser browser;
+    bench::PrintedMessages messages;
+    bench::NoBrowser browser;
     TMainFormServices services;
     services.Messages = &messages;
     services.FolderBrowser = &browser;
@@ -121,7 +99,7 @@ int main(int argc, char** argv) {
     TMainForm main(services);
     Main = &main;
     main.show();
-    if (!WaitExposed(main)) {
+    if (!bench::WaitExposed(main)) {
       std::fprintf(stderr, "the main window was not shown\n");
       status = 1;
     } else {

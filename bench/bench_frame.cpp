@@ -25,6 +25,7 @@
 #include "app/SelectFolderForm.h"
 #include "app/ShellServices.h"
 #include "app/Startup.h"
+#include "bench/BenchShell.h"
 #include "core/Global.h"
 #include "platform/timing/FrameTimer.h"
 #include "world/Pet.h"
@@ -35,34 +36,11 @@
 
 namespace {
 
-struct PrintedMessages : IMessageBoxes {
-  int errors = 0;
-  void Error(QWidget*, const std::string& text) override {
-    ++errors;
-    std::fprintf(stderr, "error: %s\n", text.c_str());
-  }
-  void Information(QWidget*, const std::string&) override {}
-};
-
-struct NoBrowser : IFolderBrowser {
-  std::optional<std::string> Browse(QWidget*, const std::string&) override { return std::nullopt; }
-};
-
 double ProcessCpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-bool WaitExposed(QWidget& window) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < 5000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (window.windowHandle() && window.windowHandle()->isExposed()) return true;
-  }
-  return false;
 }
 
 // Lets the loop run for the given seconds.
@@ -110,15 +88,15 @@ int main(int argc, char** argv) {
 
   int status = 0;
   {
-    PrintedMessages messages;
-    NoBrowser browser;
+    bench::PrintedMessages messages;
+    bench::NoBrowser browser;
     TMainFormServices services;
     services.Messages = &messages;
     services.FolderBrowser = &browser;
     services.FolderListPath = (folder / "FolderList.dat").string();
     TMainForm main(services);
     main.show();
-    if (!WaitExposed(main)) {
+    if (!bench::WaitExposed(main)) {
       std::fprintf(stderr, "the main window was not shown\n");
       status = 1;
     } else {

@@ -1,11 +1,13 @@
 #include "fuzz/FuzzScene.h"
 
 #include <QGuiApplication>
+#include <cstdio>
 #include <cstdlib>
 
 #include "Builders.h"
 #include "core/KeyHandler.h"
 #include "core/XqUtils.h"
+#include "platform/Error.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/TextRenderer.h"
 #include "platform/gfx/Texture.h"
@@ -30,6 +32,7 @@
 #include "world/TolloCharacterEx.h"
 #include "world/TolloEffect.h"
 #include "world/TolloMap.h"
+#include "world/WorldReset.h"
 
 namespace fuzzscene {
 
@@ -83,34 +86,6 @@ xqwrite::WriterEntry* FindFile(xqwrite::WriterDir& Dir, const std::string& Path)
 
 }  // namespace
 
-void ResetModules() {
-  ResetTolloCharacter();
-  ResetTolloMap();
-  ResetFootholds();
-  ResetLadderRopes();
-  ResetMapPortal();
-  ResetMapBack();
-  ResetMob2();
-  ResetMobDrop();
-  ResetNpc();
-  ResetNameTag();
-  ResetDamageNumber();
-  ResetChatBalloon();
-  FinalizeSkill();
-  FinalizeMobInfo();
-  FinalizeTolloEffect();
-  FinalizePet();
-  FinalizeTamingMob();
-  FinalizeTolloChair();
-  FinalizeMonsterFamiliar();
-  FinalizeAndroid();
-  ResetTolloCharacterEx();
-  FinalizeXqUtils();
-  ResetSprites();
-  ResetKeyHandler();
-  ResetGlobal();
-}
-
 Scene& Scene::Get(bool OlderUI) {
   static Scene* scene = new Scene(OlderUI);  // lives as long as the process
   return *scene;
@@ -142,7 +117,7 @@ void Scene::Begin(TArchiveKind Kind, const std::vector<std::pair<std::string, st
   std::map<TArchiveKind, std::unique_ptr<TXQArchive>> kept;
   for (const auto& [kind, bytes] : FBytes)
     if (kind != Kind && ArchiveObject(kind)) kept[kind] = std::move(ArchiveObject(kind));
-  ResetModules();
+  ResetWorldModules();
   if (FDevice) {
     FDevice->MakeCurrent();
     GameDevice = FDevice.get();
@@ -211,7 +186,20 @@ bool Scene::Draw(const std::function<void()>& Extra) {
 
 void Scene::End() {
   if (FDevice) FDevice->MakeCurrent();
-  ResetModules();
+  ResetWorldModules();
+}
+
+Files SameBytes(const std::vector<std::string>& Names, const std::uint8_t* Data, std::size_t Size) {
+  const std::vector<std::uint8_t> input(Data, Data + Size);
+  Files files;
+  for (const std::string& name : Names) files.emplace_back(name, input);
+  return files;
+}
+
+void CheckPlace(const BrackenmoorError& Error) {
+  if (!Error.Archive().empty() && !Error.ImgPath().empty()) return;
+  std::fprintf(stderr, "an error without its place: %s\n", Error.what());
+  __builtin_trap();
 }
 
 }  // namespace fuzzscene

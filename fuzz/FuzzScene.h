@@ -10,6 +10,7 @@
 //   scene.Step(30);
 //   scene.Draw();
 //   scene.End();
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -20,6 +21,8 @@
 
 #include "core/Global.h"
 #include "tools/xqwrite/ArchiveWriter.h"
+
+class BrackenmoorError;
 
 namespace gfx {
 class Device;
@@ -59,8 +62,14 @@ private:
   std::map<TArchiveKind, std::vector<std::uint8_t>> FBytes;
 };
 
-// Every module of core and world back to its declared defaults (the engines and their sprites, the
-// texture caches, the archives, the map, the avatar and the life modules' lists).
-void ResetModules();
+
+using Files = std::vector<std::pair<std::string, std::vector<std::uint8_t>>>;
+
+// The input's bytes under each of Names, for Scene::Begin.
+Files SameBytes(const std::vector<std::string>& Names, const std::uint8_t* Data, std::size_t Size);
+
+// Malformed data may fail only with the project's exception, and that exception names the archive and
+// the .img it happened in: an error without its place stops the run as a finding.
+void CheckPlace(const BrackenmoorError& Error);
 
 }  // namespace fuzzscene

@@ -5,7 +5,6 @@
 // with the project's exception, and that exception names the archive and the .img it happened in.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,10 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzscene::Scene& scene = fuzzscene::Scene::Get();
-  const std::vector<std::uint8_t> input(data, data + size);
-  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> items;
-  for (const char* item : kItems) items.emplace_back(item, input);
-  scene.Begin(TArchiveKind::Character, items);
+  scene.Begin(TArchiveKind::Character, fuzzscene::SameBytes({std::begin(kItems), std::end(kItems)}, data, size));
   try {
     LoadMap("100000000");  // the first load dresses the avatar in the default outfit
     TPlayer::Spawn("01009901");
@@ -63,10 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& action : actions) Play(action, kExpressions[n++ % std::size(kExpressions)], scene);
     scene.Draw();
   } catch (const BrackenmoorError& error) {
-    if (error.Archive().empty() || error.ImgPath().empty()) {
-      std::fprintf(stderr, "an error without its place: %s\n", error.what());
-      __builtin_trap();
-    }
+    fuzzscene::CheckPlace(error);
   }
   scene.End();
   return 0;

@@ -4,7 +4,6 @@
 // and that exception names the archive and the .img it happened in.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "core/Global.h"
@@ -27,10 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     scene.Step(40);
     scene.Draw();
   } catch (const BrackenmoorError& error) {
-    if (error.Archive().empty() || error.ImgPath().empty()) {
-      std::fprintf(stderr, "an error without its place: %s\n", error.what());
-      __builtin_trap();
-    }
+    fuzzscene::CheckPlace(error);
   }
   scene.End();
   return 0;

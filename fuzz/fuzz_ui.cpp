@@ -5,7 +5,6 @@
 // project's exception, and that exception names the archive and the .img it happened in.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -49,10 +48,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzscene::Scene& scene = fuzzscene::Scene::Get();
-  const std::vector<std::uint8_t> input(data, data + size);
-  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> skins;
-  for (const char* skin : kSkins) skins.emplace_back(skin, input);
-  scene.Begin(TArchiveKind::UI, skins);
+  scene.Begin(TArchiveKind::UI, fuzzscene::SameBytes({std::begin(kSkins), std::end(kSkins)}, data, size));
   ResetScreen();
   InitializeUIUtils();
   UIEngine = std::make_unique<TControlEngine>(nullptr, scene.Device(), &GameGuiCanvas());
@@ -84,10 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (GameCursor) GameCursor->Draw();
     });
   } catch (const BrackenmoorError& error) {
-    if (error.Archive().empty() || error.ImgPath().empty()) {
-      std::fprintf(stderr, "an error without its place: %s\n", error.what());
-      __builtin_trap();
-    }
+    fuzzscene::CheckPlace(error);
   }
   ResetScreen();
   scene.End();

@@ -250,10 +250,10 @@ TEST_F(AvatarFormTest, DyeCellsRecolourTheWornItemInTheSceneAndThePreview) {
   QListWidget* caps = form->ImageGrid(4);
   int hat = -1;
   for (int i = 0; i < caps->count(); ++i)
-    if (caps->item(i)->data(Qt::UserRole).toString() == "01002001") hat = i;
+    if (caps->item(i)->data(Qt::UserRole).toString() == "01002990") hat = i;
   ASSERT_GE(hat, 0);
   ASSERT_TRUE(ClickCell(*caps, hat, 0));
-  ASSERT_TRUE(Worn("01002001"));
+  ASSERT_TRUE(Worn("01002990"));
   const std::vector<std::string> worn = InventoryIDs();
 
   form->PageControl1()->setCurrentIndex(TAvatarForm::pgDye);
@@ -262,7 +262,7 @@ TEST_F(AvatarFormTest, DyeCellsRecolourTheWornItemInTheSceneAndThePreview) {
   const struct {
     const char* ID;
     int Column;
-  } cases[] = {{"01040005", 8}, {"01002001", 18}};
+  } cases[] = {{"01040005", 8}, {"01002990", 18}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ID);
     const QImage scene = Avatar();

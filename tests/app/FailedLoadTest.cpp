@@ -198,7 +198,7 @@ TEST_F(FailedLoadTest, LoadingGoesWhenAFormsFillFails) {
   ASSERT_NO_FATAL_FAILURE(LoadSampleMap(sample_game::FieldMapId));
   // Damaged in place: the forms' own archive copies read the damage, the shared ones have not
   // parsed these files.
-  ASSERT_NO_FATAL_FAILURE(OverwriteImg(game.Path() / "Character.xq", "Coat/01040010.img", ImgWithUnknownTag(82)));
+  ASSERT_NO_FATAL_FAILURE(OverwriteImg(game.Path() / "Character.xq", "Coat/01040990.img", ImgWithUnknownTag(82)));
   ASSERT_NO_FATAL_FAILURE(OverwriteImg(game.Path() / "Item.xq", "Consume/0221.img", ImgWithUnknownTag(82)));
 
   main->ToolButton(QStringLiteral("Avatar"))->click();

@@ -339,9 +339,10 @@ TEST_F(GameScreenModesTest, SearchBoxesMatchWithoutRegardToLetterCase) {
     const char* Typed;
     QStringList Ids;
   } pickerCases[] = {
-      {"lazy", {"0100190"}},
-      {"SNAIL", {"0100100", "0100190"}},
-      {"sLiMe", {"0310190"}},
+      {"bracken", {"0100190"}},
+      {"SNAIL", {"0100100"}},
+      {"bOG bUBBLE", {"0310190"}},
+      {"b", {"0100190", "0310190"}},
   };
   for (const auto& c : pickerCases) {
     QLineEdit& box = *mobs->Edit2();

@@ -158,8 +158,8 @@ TEST_F(TransformationFormsTest, AndroidPickerDressesByDefinitionWithATagAndRemov
   TAndroidPlayer* android = CurrentAndroid;
   // The basic items, the first option of every costume and the skin's head; not the coat's second
   // option, and not the avatar's outfit.
-  EXPECT_EQ(AndroidItems(), (std::set<std::string>{"00002001", "00012001", "00020001", "00030030", "01040010",
-                                                   "01062055", "01072054", "01102001"}));
+  EXPECT_EQ(AndroidItems(), (std::set<std::string>{"00002001", "00012001", "00020001", "00030030", "01040990",
+                                                   "01062055", "01072054", "01102990"}));
   ASSERT_NE(CurrentAndroidNameTag, nullptr);
   EXPECT_EQ(CurrentAndroidNameTag->MedalName, "Android");
   Frames(120);

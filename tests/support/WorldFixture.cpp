@@ -34,6 +34,7 @@
 #include "world/TolloCharacter.h"
 #include "world/TolloEffect.h"
 #include "world/TolloMap.h"
+#include "world/WorldReset.h"
 
 namespace worldtest {
 
@@ -53,7 +54,7 @@ std::string MapImgPath(const std::string& ID) { return "Map/Map" + ID.substr(0, 
 void WorldFixture::SetUp() {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   if (!GuiApp::Ensure()) GTEST_SKIP() << "another kind of Qt application is running";
-  ResetModules();
+  ResetWorldModules();
   Device = gfx::Device::CreateOffscreen(kWidth, kHeight);
   ASSERT_NE(Device, nullptr) << "no OpenGL 3.3 core context";
   GameDevice = Device.get();
@@ -99,37 +100,9 @@ void WorldFixture::TearDown() {
   for (auto& engine : LayerEngines) engine.reset();
   // The sound output that InitializeTolloMap opened closes with the map module.
   FinalizeTolloMap();
-  ResetModules();
+  ResetWorldModules();
   Text.reset();
   Device.reset();
-}
-
-void ResetModules() {
-  ResetTolloCharacter();
-  ResetTolloMap();
-  ResetFootholds();
-  ResetLadderRopes();
-  ResetMapPortal();
-  ResetMapBack();
-  ResetMob2();
-  ResetMobDrop();
-  ResetNpc();
-  ResetNameTag();
-  ResetDamageNumber();
-  ResetChatBalloon();
-  FinalizeSkill();
-  FinalizeMobInfo();
-  FinalizeTolloEffect();
-  FinalizePet();
-  FinalizeTamingMob();
-  FinalizeTolloChair();
-  FinalizeMonsterFamiliar();
-  FinalizeAndroid();
-  ResetTolloCharacterEx();
-  FinalizeXqUtils();
-  ResetSprites();
-  ResetKeyHandler();
-  ResetGlobal();
 }
 
 xqwrite::ArchiveWriter& WorldFixture::Writer(const std::string& Name) { return FWriters[Name]; }

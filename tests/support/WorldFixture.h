@@ -47,10 +47,6 @@ xqwrite::ImgNode& SolidCanvas(xqwrite::ImgNode& Parent, const std::string& Name,
                               TPoint Origin = {0, 0});
 // The .img path of map ID below the Map archive's root: "Map/Map1/100000000.img".
 std::string MapImgPath(const std::string& ID);
-// Every module of core and world back to its declared defaults, through each module's Reset (or its
-// Finalize where that is its reset): the engines and their sprites, the texture caches with their textures, the archives, the
-// map, the avatar and the life modules' lists. Textures go, so a device should still exist.
-void ResetModules();
 
 class WorldFixture : public ::testing::Test {
 protected:

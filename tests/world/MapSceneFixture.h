@@ -22,6 +22,7 @@
 #include "tools/xqwrite/ImgWriter.h"
 #include "world/MapBack.h"
 #include "world/TolloMap.h"
+#include "world/WorldReset.h"
 
 namespace mapscene {
 
@@ -58,7 +59,7 @@ protected:
 
   void TearDown() override {
     // The engines and the map textures go while the device exists.
-    worldtest::ResetModules();
+    ResetWorldModules();
     device_.reset();
   }
 

@@ -135,10 +135,10 @@ void AddTransformationEtc(xqwrite::WriterDir& root, const Edition& e) {
   // cape are none of the avatar's first outfit, so the android is told apart from the avatar.
   definition.Property("basic").Int("0", 2001).Int("1", 20001).Int("2", 30030);
   ImgNode& costume = definition.Property("costume");
-  costume.Property("coat").Int("0", 1040010).Int("1", 1009901);
+  costume.Property("coat").Int("0", 1040990).Int("1", 1009901);
   costume.Property("pants").Int("0", 1062055);
   costume.Property("shoes").Int("0", 1072054);
-  costume.Property("cape").Int("0", 1102001);
+  costume.Property("cape").Int("0", 1102990);
   root.Dir("Android").AddFile("0" + std::to_string(kAndroidNumber) + ".img", e.Img(definition));
 }
 
