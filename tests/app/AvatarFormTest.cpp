@@ -9,12 +9,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,7 +32,11 @@
 #include "app/MainForm.h"
 #include "app/PreviewPanel.h"
 #include "app/RenderWindow.h"
+#include "core/ColorUtils.h"
 #include "core/Global.h"
+#include "core/PNGTolloCanvasEx.h"
+#include "core/XQIMGFile.h"
+#include "core/XqUtils.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Texture.h"
 #include "tests/app/AppTestSupport.h"
@@ -273,6 +280,88 @@ TEST_F(AvatarFormTest, DyeCellsRecolourTheWornItemInTheSceneAndThePreview) {
   }
   // Nothing but the colours changes.
   EXPECT_EQ(InventoryIDs(), worn);
+  EXPECT_TRUE(messages.errors.empty()) << messages.errors.front();
+}
+
+TEST_F(AvatarFormTest, DyeReachesEveryFrameOfTheAnimatingAvatarAndNoOtherItem) {
+  // The Green Jerkin is worn from its category view; the avatar is held on no frame.
+  form->CategoryButton(6)->click();
+  QListWidget* coats = form->ImageGrid(6);
+  int jerkin = -1;
+  for (int i = 0; i < coats->count(); ++i)
+    if (coats->item(i)->data(Qt::UserRole).toString() == "01040990") jerkin = i;
+  ASSERT_GE(jerkin, 0);
+  ASSERT_TRUE(ClickCell(*coats, jerkin, 0));
+  ASSERT_TRUE(Worn("01040990"));
+  form->PageControl1()->setCurrentIndex(TAvatarForm::pgDye);
+  form->activateWindow();
+  for (int i = 0; i < 50 && QApplication::activeWindow() != form; ++i) QApplication::processEvents();
+  ASSERT_FALSE(AvatarForm::SaveSingleFrame);
+  const float homeX = LocalPlayer->X(), homeY = LocalPlayer->Y();
+
+  // The avatar stands a while, then walks right: its scene picture and preview crop by action and frame.
+  using Pictures = std::map<std::string, std::pair<QImage, QImage>>;
+  auto right = [this](bool Down) {
+    QKeyEvent event(Down ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(main.get(), &event);
+  };
+  // Each part of the avatar draws its picture with the dye of its item: Effect/Value for Dyed, none
+  // for any other item (colour channels compared where the picture is not nearly transparent).
+  auto checkParts = [](const std::string& Dyed, TColorEffect Effect, int Value) {
+    for (const TAvatarParts* part : LocalPlayer->SpriteList) {
+      if (!part->ImageEntry) continue;
+      const TXQIMGEntry* canvas = GetImgEntry(part->ImageEntry->GetPath(), true);
+      if (!canvas || !canvas->Canvas()) continue;
+      const bool dyed = part->ID == Dyed;
+      const QImage want = canvas->Canvas()->DumpPixels(dyed ? Effect : ceNone, dyed ? Value : 0);
+      const auto texture = ImageTextures.find(part->ImageEntry);
+      ASSERT_NE(texture, ImageTextures.end()) << part->ImageEntry->GetPath();
+      const QImage have = gfx::ReadTexture(texture->second).convertToFormat(QImage::Format_ARGB32);
+      ASSERT_EQ(have.size(), want.size()) << part->ImageEntry->GetPath();
+      int off = 0;
+      for (int y = 0; y < have.height(); ++y)
+        for (int x = 0; x < have.width(); ++x) {
+          const QRgb h = have.pixel(x, y), w = want.pixel(x, y);
+          off += qAlpha(w) > 96 && (std::abs(qRed(h) - qRed(w)) > 8 || std::abs(qGreen(h) - qGreen(w)) > 8 ||
+                                    std::abs(qBlue(h) - qBlue(w)) > 8);
+        }
+      EXPECT_EQ(off, 0) << part->State << "." << part->Frame << " " << part->ImageEntry->GetPath();
+    }
+  };
+  auto play = [&](const std::function<void()>& EachStep) {
+    Pictures seen;
+    LocalPlayer->PlaceAtSpawn(homeX, homeY);
+    for (int i = 0; i < 150; ++i) {
+      if (i == 60) right(true);
+      if (i == 120) right(false);
+      Steps(1);
+      main->RenderForm()->Device().MakeCurrent();
+      std::string frame;
+      for (const TAvatarParts* part : LocalPlayer->SpriteList)
+        if (part->ID == "01040990") frame = part->State + "." + std::to_string(part->Frame);
+      if (EachStep) EachStep();
+      seen.emplace(frame, std::make_pair(gfx::ReadTexture(AvatarTexture), Target(Crop())));
+    }
+    return seen;
+  };
+  const Pictures plain = play(nullptr);
+
+  ASSERT_TRUE(ClickCell(*form->ColorGrid(), InventoryRow("01040990") + 1, 8));
+  const std::optional<TDyeEffect> dye = DyeRowEffect(8);
+  ASSERT_TRUE(dye);
+  const Pictures dyed = play([&] { checkParts("01040990", dye->Effect, dye->Value); });
+
+  std::set<std::string> compared;
+  for (const auto& [frame, pictures] : dyed) {
+    const auto before = plain.find(frame);
+    if (before == plain.end()) continue;
+    SCOPED_TRACE(frame);
+    compared.insert(frame);
+    EXPECT_GT(DifferentPixels(pictures.first, before->second.first), 100);
+    EXPECT_GT(DifferentPixels(pictures.second, before->second.second), 100);
+  }
+  for (const char* frame : {"stand1.0", "stand1.1", "stand1.2", "walk1.0", "walk1.1", "walk1.2"})
+    EXPECT_TRUE(compared.contains(frame)) << frame;
   EXPECT_TRUE(messages.errors.empty()) << messages.errors.front();
 }
 
@@ -538,3 +627,4 @@ TEST_F(AvatarFormTest, SaveAllWritesTheWholeListWhileAnotherWindowIsActive) {
 }
 
 }  // namespace
+
