@@ -627,4 +627,3 @@ TEST_F(AvatarFormTest, SaveAllWritesTheWholeListWhileAnotherWindowIsActive) {
 }
 
 }  // namespace
-
