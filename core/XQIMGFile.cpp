@@ -278,6 +278,30 @@ std::string TXQIMGEntry::JoinedPath(char Separator) const {
 }
 
 std::string TXQIMGEntry::GetPath() const { return JoinedPath('/'); }
+
+std::string NodePathBelowImg(const TXQIMGEntry& Node) {
+  std::vector<const std::string*> names;
+  for (const TXQIMGEntry* node = &Node; node->ParentNode(); node = node->ParentNode()) names.push_back(&node->Name());
+  std::string path;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (!path.empty()) path.push_back('/');
+    path += **it;
+  }
+  return path;
+}
+
+void SetPlaceOf(BrackenmoorError& Error, const TXQIMGEntry& Node) {
+  const TXQIMGEntry* root = &Node;
+  while (root->ParentNode()) root = root->ParentNode();
+  // The root's path starts with the archive's root directory, named after the archive.
+  const std::string img = root->GetPath();
+  const std::size_t slash = img.find('/');
+  if (slash == std::string::npos)
+    Error.SetPlace("", img);
+  else
+    Error.SetPlace(img.substr(0, slash), img.substr(slash + 1));
+  Error.SetNodePath(NodePathBelowImg(Node));
+}
 std::string TXQIMGEntry::GetPathD() const { return JoinedPath('.'); }
 
 TXQIMGEntry* TXQIMGEntry::FindImgRoot() const {
@@ -593,10 +617,22 @@ private:
     for (std::int32_t i = 0; i < n; ++i) ReadProperty(Node, Depth + 1);
   }
 
+  // A property that cannot be read names the innermost node it was reading.
   void ReadProperty(TXQIMGEntry& Parent, int Depth) {
+    TXQIMGEntry* node = nullptr;
+    try {
+      ReadPropertyOf(Parent, Depth, node);
+    } catch (BrackenmoorError& error) {
+      error.SetNodePath(NodePathBelowImg(node ? *node : Parent));
+      throw;
+    }
+  }
+
+  void ReadPropertyOf(TXQIMGEntry& Parent, int Depth, TXQIMGEntry*& Node) {
     const std::uint8_t nameForm = R.ReadByte();
     std::string name = nameForm == 0 ? R.ReadDecodedString() : nameForm == 1 ? ReadOutOfLine() : std::string();
     TXQIMGEntry& e = *FArena.NewNode(std::move(name), &Parent);
+    Node = &e;
     const std::uint8_t tag = R.ReadByte();
     switch (tag) {
       case 0: e.FType = tdtIMG_0x00; break;

@@ -33,6 +33,7 @@ enum TTolloDataType : std::uint8_t {
   tdtInt64,     // 64-bit integer
 };
 
+class BrackenmoorError;
 class TXQIMGParser;
 class TXQIMGFile;
 class TXQIMGArena;
@@ -192,6 +193,11 @@ void SetImgEntryLookup(TImgEntryLookup Lookup);
 // following links (none when it cannot be found).
 TXQIMGEntry* FallbackEntry();
 inline constexpr const char* FallbackEntryPath = "Character/00002000.img/alert/0/arm";
+
+// The node's path below its .img root, joined with "/" ("foothold/1/2/7"; empty for the root).
+std::string NodePathBelowImg(const TXQIMGEntry& Node);
+// Fills what is still empty of Error's place from Node: its archive, its .img and its path below it.
+void SetPlaceOf(BrackenmoorError& Error, const TXQIMGEntry& Node);
 
 class TXQIMGFile {
 public:

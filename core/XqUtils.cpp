@@ -116,11 +116,8 @@ public:
       try {
         texture = target->Canvas()->Dump(FEffect, FValue);
       } catch (BrackenmoorError& error) {
-        // The picture's data is damaged: the error names the archive and the .img it lies in.
-        const std::string path = target->GetPath();
-        const std::size_t slash = path.find('/'), img = path.find(".img/");
-        if (slash != std::string::npos && img != std::string::npos && img > slash)
-          error.SetPlace(path.substr(0, slash), path.substr(slash + 1, img + 4 - slash - 1));
+        // The picture's data is damaged: the error names the archive, the .img and the canvas node.
+        SetPlaceOf(error, *target);
         throw;
       }
     }

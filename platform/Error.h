@@ -3,8 +3,9 @@
 // other failure points are thrown as BrackenmoorError.
 //
 // The fixed text (Reason) stays as it is; where it happened is added as fields: the archive file,
-// the path of the .img inside it and a byte offset in the archive. The place that starts an .img
-// parse or a map load fills what is still empty, and what() shows the reason followed by the place.
+// the path of the .img inside it, the path of the node inside the .img and a byte offset in the
+// archive. The place that starts an .img parse or a map load fills what is still empty, and what()
+// shows the reason followed by the place.
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -29,6 +30,8 @@ public:
   const std::string& Archive() const { return FArchive; }
   // The .img's path inside the archive ("Map/Map1/100000000.img"), or empty.
   const std::string& ImgPath() const { return FImgPath; }
+  // The node's path below the .img root ("foothold/1/2/7"), or empty.
+  const std::string& NodePath() const { return FNodePath; }
   // The byte offset in the archive, when known.
   std::optional<std::int64_t> Offset() const { return FOffset; }
 
@@ -39,10 +42,14 @@ public:
     if (!FOffset) FOffset = Offset;
     Compose();
   }
+  void SetNodePath(const std::string& NodePath) {
+    if (FNodePath.empty()) FNodePath = NodePath;
+    Compose();
+  }
 
 private:
-  // "<reason>\n(in Map.xq, Map/Map1/100000000.img, at offset 1234)"; the offset is left out of the
-  // place when the reason already states it.
+  // "<reason>\n(in Map.xq, Map/Map1/100000000.img, node back/0, at offset 1234)"; the offset is left
+  // out of the place when the reason already states it.
   void Compose() {
     std::string place;
     const auto add = [&place](const std::string& Part) {
@@ -52,6 +59,7 @@ private:
     };
     add(FArchive);
     add(FImgPath);
+    if (!FNodePath.empty()) add("node " + FNodePath);
     if (FOffset) {
       const std::string offset = "offset " + std::to_string(*FOffset);
       if (FReason.find(offset) == std::string::npos) add("at " + offset);
@@ -62,6 +70,7 @@ private:
   std::string FReason;
   std::string FArchive;
   std::string FImgPath;
+  std::string FNodePath;
   std::optional<std::int64_t> FOffset;
   std::string FText;
 };

@@ -23,15 +23,20 @@ void ResetFootholds() {
 
 namespace {
 
-// A node name read as a decimal integer; layers, groups and footholds are named by numbers.
-std::int32_t NameToInt(const std::string& Name) {
+// A node name read as a decimal integer; layers, groups and footholds are named by numbers. A name
+// that is none fails naming the node.
+std::int32_t NameToInt(const TXQIMGEntry& Node) {
+  const std::string& Name = Node.Name();
   std::int32_t value = 0;
   const char* first = Name.data();
   const char* last = first + Name.size();
   if (first != last && *first == '+') ++first;
   const auto [end, ec] = std::from_chars(first, last, value);
-  if (Name.empty() || ec != std::errc() || end != last)
-    throw BrackenmoorError("'" + Name + "' is not a valid integer value");
+  if (Name.empty() || ec != std::errc() || end != last) {
+    BrackenmoorError error("'" + Name + "' is not a valid integer value");
+    SetPlaceOf(error, Node);
+    throw error;
+  }
   return value;
 }
 
@@ -66,9 +71,9 @@ void TFootholdTree::CreateFHs() {
           auto fh = std::make_unique<TFoothold>(TPoint{x1, y1}, TPoint{x2, y2}, 0);
           fh->SetNextID(node->Get("next", std::int32_t{0}));
           fh->SetPrevID(node->Get("prev", std::int32_t{0}));
-          fh->SetPlatformID(NameToInt(group->Name()));
-          fh->SetID(NameToInt(node->Name()));
-          fh->SetZ(NameToInt(layer->Name()));
+          fh->SetPlatformID(NameToInt(*group));
+          fh->SetID(NameToInt(*node));
+          fh->SetZ(NameToInt(*layer));
           tree.Insert(std::move(fh));
           FootholdX1List.push_back(x1);
           FootholdX2List.push_back(x2);

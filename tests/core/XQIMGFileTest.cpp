@@ -249,6 +249,7 @@ struct ErrorCase {
   std::vector<std::uint8_t> property;  // raw bytes of one property after a property "a"
   std::string message;                 // expected text; "@" stands for the absolute offset
   std::size_t offsetInImg;             // for "@": where the reader is, from the start of the .img
+  std::string node;                    // the node named as the place, below the .img root
 };
 
 TEST_F(ImgFixture, MalformedDataFailsAndLeavesTheFileUnparsed) {
@@ -266,14 +267,32 @@ TEST_F(ImgFixture, MalformedDataFailsAndLeavesTheFileUnparsed) {
   badSound.w.U8(0x73);
   badSound.w.MaskedString("Sound_DX8");
   for (int b : {0, 3, 0, 1, 2, 3}) badSound.w.U8(static_cast<std::uint8_t>(b));
+  // A property list "p" whose list "q" holds a property with an unknown tag.
+  RawProp nested("p", 9);
+  nested.w.I32(40);
+  nested.w.U8(0x73);
+  nested.w.MaskedString("Property");
+  for (int b : {0, 0, 1}) nested.w.U8(static_cast<std::uint8_t>(b));
+  nested.w.U8(0);
+  nested.w.MaskedString("q");
+  nested.w.U8(9);
+  nested.w.I32(20);
+  nested.w.U8(0x73);
+  nested.w.MaskedString("Property");
+  for (int b : {0, 0, 1}) nested.w.U8(static_cast<std::uint8_t>(b));
+  RawProp unknown("r", 7);
+  nested.w.bytes.insert(nested.w.bytes.end(), unknown.w.bytes.begin(), unknown.w.bytes.end());
   const ErrorCase cases[] = {
-      {"unknown tag", Bytes({0, 0, 7}), "Unknown VARENUM: 7 at offset @", second + 3},
-      {"tag 1 after an out-of-line name", Bytes({1, 14, 0, 0, 0, 1}), "Unknown VARENUM: 1 at offset @", second + 6},
-      {"string form", Bytes({0, 0, 8, 2}), "Unknown iMarker: 2", 0},
-      {"string form 0x73", Bytes({0, 0, 8, 0x73}), "Unknown iMarker: 115", 0},
-      {"canvas block length 0", badCanvas.w.bytes, "", 0},
-      {"sound ending before its data", badSound.w.bytes, "", 0},
-      {"out-of-line name outside the file", Bytes({1, 0x00, 0x00, 0x00, 0x7F, 0}), "", 0},
+      {"unknown tag", Bytes({0, 0, 7}), "Unknown VARENUM: 7 at offset @", second + 3, ""},
+      // The out-of-line name is the one of "a".
+      {"tag 1 after an out-of-line name", Bytes({1, 14, 0, 0, 0, 1}), "Unknown VARENUM: 1 at offset @", second + 6,
+       "a"},
+      {"string form", Bytes({0, 0, 8, 2}), "Unknown iMarker: 2", 0, ""},
+      {"string form 0x73", Bytes({0, 0, 8, 0x73}), "Unknown iMarker: 115", 0, ""},
+      {"canvas block length 0", badCanvas.w.bytes, "", 0, "c"},
+      {"sound ending before its data", badSound.w.bytes, "", 0, "s"},
+      {"out-of-line name outside the file", Bytes({1, 0x00, 0x00, 0x00, 0x7F, 0}), "", 0, ""},
+      {"unknown tag two lists down", nested.w.bytes, "", 0, "p/q/r"},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -306,6 +325,10 @@ TEST_F(ImgFixture, MalformedDataFailsAndLeavesTheFileUnparsed) {
         EXPECT_GE(*e.Offset(), base);
         EXPECT_LE(*e.Offset(), base + entry->Size());
         EXPECT_NE(std::string(e.what()).find("(in Test.xq, Bad.img"), std::string::npos) << e.what();
+        EXPECT_EQ(e.NodePath(), c.node);
+        if (!c.node.empty()) {
+          EXPECT_NE(std::string(e.what()).find(", node " + c.node), std::string::npos) << e.what();
+        }
       }
       EXPECT_EQ(entry->IMGFile(), nullptr);
     }

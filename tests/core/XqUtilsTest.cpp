@@ -287,6 +287,12 @@ TEST_F(XqUtilsDumpTest, DamagedPixelDataFailsNamingTheArchiveAndTheImg) {
   } catch (const BrackenmoorError& error) {
     EXPECT_EQ(error.Archive(), "Character.xq");
     EXPECT_EQ(error.ImgPath(), "Coat/01040005.img");
+    // The node named is the damaged picture itself.
+    const TXQIMGEntry* picture = root->Get(error.NodePath());
+    ASSERT_FALSE(error.NodePath().empty());
+    ASSERT_NE(picture, nullptr) << error.NodePath();
+    EXPECT_EQ(picture->DataType(), tdtCanvas);
+    EXPECT_THROW(picture->Canvas()->Dump(ceNone, 0), BrackenmoorError);
     EXPECT_NE(std::string(error.what()).find("Canvas pixel data"), std::string::npos) << error.what();
   }
 }
