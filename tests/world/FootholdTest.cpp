@@ -203,9 +203,19 @@ TEST_F(FootholdReadTest, NumberedZeroLinksAndNamesThatAreNoNumbers) {
   EXPECT_EQ(FootholdTree->FHs[1]->Prev(), FootholdTree->FHs[0].get());
   EXPECT_EQ(FootholdTree->FHs[0]->Prev(), nullptr) << "a foothold never links to itself";
 
+  // A name that is no number fails naming the map's archive, its .img and the node.
   xqwrite::ImgNode bad;
   Foothold(bad.Property("foothold").Property("1").Property("g"), "1", 0, 0, 10, 0, -1, -1);
-  EXPECT_THROW(Load(bad), BrackenmoorError);
+  try {
+    Load(bad);
+    ADD_FAILURE() << "a group named g was read as a number";
+  } catch (const BrackenmoorError& error) {
+    EXPECT_EQ(error.Archive(), "Map.xq");
+    EXPECT_EQ(error.ImgPath(), "Map/Map1/100000000.img");
+    EXPECT_EQ(error.NodePath(), "foothold/1/g");
+    EXPECT_EQ(std::string(error.what()),
+              "'g' is not a valid integer value\n(in Map.xq, Map/Map1/100000000.img, node foothold/1/g)");
+  }
 }
 
 class FootholdDrawTest : public worldtest::WorldFixture {};
