@@ -312,7 +312,7 @@ TEST_F(FailedLoadTest, DamagedMapDataNamesItsPlaceAndTheNextLoadWorks) {
   const std::string& text = messages.errors[0];
   // The reason keeps its text (the offset is the archive's, just past the tag) and gains its place.
   EXPECT_EQ(text, "Map 100000100 could not be loaded:\nUnknown VARENUM: 82 at offset " +
-                      std::to_string(town.Offset + tagAt + 1) + "\n(in Map.xq, Map/Map1/100000100.img)");
+                      std::to_string(town.Offset + tagAt + 1) + "\n(in Map.xq, Map/Map1/100000100.img, node x)");
   EXPECT_EQ(MapRoot, root);
   EXPECT_TRUE(main->FrameTimer().Enabled());
 
@@ -323,7 +323,7 @@ TEST_F(FailedLoadTest, DamagedMapDataNamesItsPlaceAndTheNextLoadWorks) {
   messages.errors.clear();
   main->LoadCurrentMap();
   ASSERT_EQ(messages.errors.size(), 1u);
-  EXPECT_NE(messages.errors[0].find("(in Map.xq, Obj/hollow.img)"), std::string::npos) << messages.errors[0];
+  EXPECT_NE(messages.errors[0].find("(in Map.xq, Obj/hollow.img, node x)"), std::string::npos) << messages.errors[0];
   EXPECT_TRUE(main->FrameTimer().Enabled());
   for (int i = 0; i < 3; ++i) RunStepAndDraw();
 
