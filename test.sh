@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test under a virtual X server: the plain suite, the
 # same suite under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each fuzz target.
-# Each build after the first runs while the previous stage's tests run, as the tests alone leave cores idle.
+# Each build after the first runs while the previous stage's tests run, at a lower priority: the tests
+# keep the cores they use and the build takes the ones they leave idle.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -13,13 +14,13 @@ export QT_QPA_PLATFORM=xcb
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 
-# background_build NAME CMAKE-ARGS...: configures and builds build-NAME in the background; its output
-# goes to a log that finish_build shows.
+# background_build NAME CMAKE-ARGS...: configures and builds build-NAME in the background, at a lower
+# priority; its output goes to a log that finish_build shows.
 background_build() {
   local name=$1
   shift
   (cmake -S . -B "build-$name" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null &&
-    cmake --build "build-$name") >"$logs/$name.log" 2>&1 &
+    nice -n 10 cmake --build "build-$name") >"$logs/$name.log" 2>&1 &
   build_pid=$!
 }
 # finish_build NAME: waits for the background build and fails with its whole output when it failed.

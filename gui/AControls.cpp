@@ -1,6 +1,7 @@
 #include "gui/AControls.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 
 #include "gui/ControlEngine.h"
@@ -35,15 +36,7 @@ void TAControl::Adopt(std::unique_ptr<TAControl> Control, TWControl& Owner) {
     control->SetAEngine(Owner.AEngine());
     Owner.InsertControl(control);
   }
-  if (const char* kind = control->KindName()) {
-    for (int n = 1;; ++n) {
-      const std::string name = kind + std::to_string(n);
-      if (!Owner.OwnsComponentNamed(name)) {
-        control->FName = name;
-        break;
-      }
-    }
-  }
+  if (const char* kind = control->KindName()) control->FName = kind + std::to_string(Owner.FirstFreeNumber(kind));
   control->Created();
 }
 
@@ -262,9 +255,21 @@ void TWControl::FreeComponent(TAControl* Control) {
   FComponents.erase(owned);
 }
 
-bool TWControl::OwnsComponentNamed(std::string_view Name) const {
-  return std::any_of(FComponents.begin(), FComponents.end(),
-                     [Name](const std::unique_ptr<TAControl>& c) { return SameControlName(c->Name(), Name); });
+std::int32_t TWControl::FirstFreeNumber(std::string_view Kind) const {
+  // One pass marks the numbers taken; the lowest free one is at most one past the component count.
+  std::vector<bool> taken(FComponents.size() + 2, false);
+  for (const std::unique_ptr<TAControl>& c : FComponents) {
+    const std::string_view name = c->Name();
+    if (name.size() <= Kind.size() || !SameControlName(name.substr(0, Kind.size()), Kind)) continue;
+    const std::string_view digits = name.substr(Kind.size());
+    if (digits.front() == '0') continue;  // "Image01" is not "Image" + 1
+    std::uint64_t n = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (error == std::errc() && end == digits.data() + digits.size() && n < taken.size()) taken[n] = true;
+  }
+  std::int32_t n = 1;
+  while (taken[static_cast<std::size_t>(n)]) ++n;
+  return n;
 }
 
 TAControl* TWControl::Controls(std::int32_t Index) const {

@@ -193,7 +193,9 @@ public:
   const std::vector<TWControl*>& TabList() const { return FTabList; }
   // Components this container owns (every control made with it as owner).
   std::int32_t ComponentCount() const { return static_cast<std::int32_t>(FComponents.size()); }
-  bool OwnsComponentNamed(std::string_view Name) const;
+  // The lowest n >= 1 for which no owned component is named Kind + n (letter case aside): the number
+  // a new component of that kind is named with.
+  std::int32_t FirstFreeNumber(std::string_view Kind) const;
   // Takes Control out of the child lists and frees it when this container owns it.
   void FreeComponent(TAControl* Control);
 

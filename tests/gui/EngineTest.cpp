@@ -412,6 +412,23 @@ TEST_F(EngineTest, WindowsAreNamedInCreationOrder) {
   EXPECT_EQ(Engine->AButton("Form4", b->Name()), nullptr);
 }
 
+TEST_F(EngineTest, ANewControlTakesTheLowestNumberNoSiblingNameHas) {
+  TAForm* form = NewForm(0, 0, 300, 300);
+  std::vector<TAButton*> buttons;
+  for (int i = 0; i < 5; ++i) buttons.push_back(NewButton(form, 0, 0));
+  EXPECT_EQ(buttons[4]->Name(), "Button5");
+  // Names that only look like a number (leading zero, letters after it) and names in another letter
+  // case count as they compare: "button2" holds 2, "Button03" and "Button4x" hold nothing.
+  buttons[1]->SetName("button2");
+  buttons[2]->SetName("Button03");
+  buttons[3]->SetName("Button4x");
+  EXPECT_EQ(NewButton(form, 0, 0)->Name(), "Button3");
+  EXPECT_EQ(NewButton(form, 0, 0)->Name(), "Button4");
+  EXPECT_EQ(NewButton(form, 0, 0)->Name(), "Button6");
+  // Another kind counts its own numbers.
+  EXPECT_EQ(NewControl<TAEditBox>(form)->Name(), "EditBox1");
+}
+
 TEST_F(EngineTest, ButtonStatePrecedenceIsDisabledPressedHoverNormal) {
   TAForm* form = NewForm(0, 0, 300, 300);
   TXQIMGEntry* const normal = reinterpret_cast<TXQIMGEntry*>(1);
