@@ -10,10 +10,8 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPushButton>
-#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,8 +22,6 @@
 #include "app/AvatarFormUnit.h"
 #include "app/MainForm.h"
 #include "app/RenderWindow.h"
-#include "app/SelectFolderForm.h"
-#include "app/ShellServices.h"
 #include "app/Startup.h"
 #include "bench/BenchShell.h"
 #include "bench/ratio.h"
@@ -90,26 +86,13 @@ int main(int argc, char** argv) {
 
   int status = 0;
   {
-    bench::PrintedMessages messages;
-    bench::NoBrowser browser;
-    TMainFormServices services;
-    services.Messages = &messages;
-    services.FolderBrowser = &browser;
-    services.FolderListPath = (folder / "FolderList.dat").string();
-    TMainForm main(services);
+    bench::MainServices shell(folder);
+    bench::PrintedMessages& messages = shell.messages;
+    TMainForm main(shell.services);
     Main = &main;
-    main.show();
-    if (!bench::WaitExposed(main)) {
-      std::fprintf(stderr, "the main window was not shown\n");
-      status = 1;
-    } else {
-      main.ApplyDisplaySize("800X600");
-      if (!main.SelectFolderForm()->OpenFolder(folder.string())) status = 1;
-      main.ChooseMap(sample_game::FieldMapId);
-      main.LoadCurrentMap();
-      main.FrameTimer().SetEnabled(false);
-      if (messages.errors > 0 || !LocalPlayer || !main.AvatarBuilder()) status = 1;
-    }
+    if (!bench::ShowOnFieldMap(main, folder, messages)) status = 1;
+    main.FrameTimer().SetEnabled(false);
+    if (!LocalPlayer || !main.AvatarBuilder()) status = 1;
     if (status == 0) {
       TAvatarForm* builder = main.AvatarBuilder();
       builder->SetProgramFolder(ExportDir.string());

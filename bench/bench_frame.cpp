@@ -12,9 +12,7 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTimer>
-#include <QWindow>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,8 +20,6 @@
 #include <string>
 
 #include "app/MainForm.h"
-#include "app/SelectFolderForm.h"
-#include "app/ShellServices.h"
 #include "app/Startup.h"
 #include "bench/BenchShell.h"
 #include "core/Global.h"
@@ -88,24 +84,10 @@ int main(int argc, char** argv) {
 
   int status = 0;
   {
-    bench::PrintedMessages messages;
-    bench::NoBrowser browser;
-    TMainFormServices services;
-    services.Messages = &messages;
-    services.FolderBrowser = &browser;
-    services.FolderListPath = (folder / "FolderList.dat").string();
-    TMainForm main(services);
-    main.show();
-    if (!bench::WaitExposed(main)) {
-      std::fprintf(stderr, "the main window was not shown\n");
-      status = 1;
-    } else {
-      main.ApplyDisplaySize("800X600");
-      if (!main.SelectFolderForm()->OpenFolder(folder.string())) status = 1;
-      main.ChooseMap(sample_game::FieldMapId);
-      main.LoadCurrentMap();
-      if (messages.errors > 0 || !main.FrameTimer().Enabled()) status = 1;
-    }
+    bench::MainServices shell(folder);
+    bench::PrintedMessages& messages = shell.messages;
+    TMainForm main(shell.services);
+    if (!bench::ShowOnFieldMap(main, folder, messages) || !main.FrameTimer().Enabled()) status = 1;
     if (status == 0) {
       // Counts the frames drawn and the steps run on the way to the real hooks.
       TSceneHooks& scene = main.SceneHooks();

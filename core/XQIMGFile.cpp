@@ -263,12 +263,14 @@ std::string TXQIMGEntry::Get(std::string_view Path, const std::string& Default) 
   return n ? n->AsString() : Default;
 }
 
-std::string TXQIMGEntry::JoinedPath(char Separator) const {
+std::string TXQIMGEntry::JoinedPath(char Separator, bool BelowImg) const {
   std::vector<const std::string*> names;
   const TXQIMGEntry* node = this;
   for (; node->FParentNode; node = node->FParentNode) names.push_back(&node->Name());
-  names.push_back(&node->Name());
-  for (const TXQEntry* dir = node->TXQEntry::Parent(); dir; dir = dir->Parent()) names.push_back(&dir->Name());
+  if (!BelowImg) {
+    names.push_back(&node->Name());
+    for (const TXQEntry* dir = node->TXQEntry::Parent(); dir; dir = dir->Parent()) names.push_back(&dir->Name());
+  }
   std::string path;
   for (auto it = names.rbegin(); it != names.rend(); ++it) {
     if (!path.empty() || it != names.rbegin()) path.push_back(Separator);
@@ -278,17 +280,8 @@ std::string TXQIMGEntry::JoinedPath(char Separator) const {
 }
 
 std::string TXQIMGEntry::GetPath() const { return JoinedPath('/'); }
-
-std::string NodePathBelowImg(const TXQIMGEntry& Node) {
-  std::vector<const std::string*> names;
-  for (const TXQIMGEntry* node = &Node; node->ParentNode(); node = node->ParentNode()) names.push_back(&node->Name());
-  std::string path;
-  for (auto it = names.rbegin(); it != names.rend(); ++it) {
-    if (!path.empty()) path.push_back('/');
-    path += **it;
-  }
-  return path;
-}
+std::string TXQIMGEntry::GetPathD() const { return JoinedPath('.'); }
+std::string TXQIMGEntry::GetPathBelowImg() const { return JoinedPath('/', true); }
 
 void SetPlaceOf(BrackenmoorError& Error, const TXQIMGEntry& Node) {
   const TXQIMGEntry* root = &Node;
@@ -300,9 +293,8 @@ void SetPlaceOf(BrackenmoorError& Error, const TXQIMGEntry& Node) {
     Error.SetPlace("", img);
   else
     Error.SetPlace(img.substr(0, slash), img.substr(slash + 1));
-  Error.SetNodePath(NodePathBelowImg(Node));
+  Error.SetNodePath(Node.GetPathBelowImg());
 }
-std::string TXQIMGEntry::GetPathD() const { return JoinedPath('.'); }
 
 TXQIMGEntry* TXQIMGEntry::FindImgRoot() const {
   // Directories above an .img root are never nodes, so the search ends at the root node.
@@ -623,7 +615,7 @@ private:
     try {
       ReadPropertyOf(Parent, Depth, node);
     } catch (BrackenmoorError& error) {
-      error.SetNodePath(NodePathBelowImg(node ? *node : Parent));
+      error.SetNodePath((node ? *node : Parent).GetPathBelowImg());
       throw;
     }
   }

@@ -145,6 +145,8 @@ public:
   // joined with "/" (GetPath) or "." (GetPathD).
   std::string GetPath() const;
   std::string GetPathD() const;
+  // The names below the node's .img root, joined with "/" ("foothold/1/2/7"; empty for the root).
+  std::string GetPathBelowImg() const;
   // The nearest ancestor node named "*.img" (letter case counts), searched from the grandparent up;
   // none when there is none below the archive root.
   TXQIMGEntry* FindImgRoot() const;
@@ -158,7 +160,7 @@ private:
   friend class TXQIMGArena;
   struct ChildIndex;
 
-  std::string JoinedPath(char Separator) const;
+  std::string JoinedPath(char Separator, bool BelowImg = false) const;
   TXQIMGEntry* FindChild(std::string_view Name) const;
 
   inline static const std::string NoText;
@@ -194,8 +196,6 @@ void SetImgEntryLookup(TImgEntryLookup Lookup);
 TXQIMGEntry* FallbackEntry();
 inline constexpr const char* FallbackEntryPath = "Character/00002000.img/alert/0/arm";
 
-// The node's path below its .img root, joined with "/" ("foothold/1/2/7"; empty for the root).
-std::string NodePathBelowImg(const TXQIMGEntry& Node);
 // Fills what is still empty of Error's place from Node: its archive, its .img and its path below it.
 void SetPlaceOf(BrackenmoorError& Error, const TXQIMGEntry& Node);
 

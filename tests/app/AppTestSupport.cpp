@@ -1,10 +1,8 @@
 #include "tests/app/AppTestSupport.h"
 
 #include <QAbstractItemView>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QWidget>
-#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "app/SelectFolderForm.h"
@@ -38,16 +36,6 @@ bool ClickCell(QAbstractItemView& View, int Row, int Column) {
 bool ClickGridRow(TPickerGrid& Grid, const QString& ID, int Column) {
   const int row = Grid.Model().ShownRowOf(RowOf(Grid, ID));
   return row >= 0 && ClickCell(Grid, row, Column);
-}
-
-bool WaitExposed(QWidget& window) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < 5000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (window.windowHandle() && window.windowHandle()->isExposed()) return true;
-  }
-  return false;
 }
 
 void ShellTest::SetUp() {

@@ -17,6 +17,7 @@
 #include "app/widgets/PickerGrid.h"
 #include "tests/support/ArchiveKeyScope.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitExposed.h"
 
 QApplication& TestApp();
 // The texts of column Col in the rows a picker grid shows, in shown order.
@@ -29,8 +30,6 @@ int RowOf(const TPickerGrid& Grid, const QString& ID);
 bool ClickCell(QAbstractItemView& View, int Row, int Column);
 // Clicks the cell of a picker grid whose row (among all rows) holds ID in column 1.
 bool ClickGridRow(TPickerGrid& Grid, const QString& ID, int Column = 1);
-// Runs the event loop until the window is shown on the screen (at most about 5 s).
-bool WaitExposed(QWidget& window);
 
 struct RecordingMessages : IMessageBoxes {
   std::vector<std::string> errors;
