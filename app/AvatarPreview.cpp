@@ -37,16 +37,21 @@ void DrawPanel(TPreviewPanel* Panel, TTexture Checker, F&& Draw) {
 
 bool AvatarPreviewsWanted(const TAvatarForm* Builder) { return UserInfoOpen || (Builder && Builder->PreviewWanted()); }
 
-void RenderAvatarPreviews(TAvatarForm* Builder, TTexture Checker) {
-  if (!AvatarPreviewsWanted(Builder)) return;
+bool DrawAvatarTarget() {
   gfx::Canvas* canvas = GameCanvas.Handle();
-  if (!SpriteEngine || !AvatarTargetTexture || !canvas || !GameDevice || !GameDevice->MakeCurrent()) return;
+  if (!SpriteEngine || !AvatarTargetTexture || !canvas || !GameDevice || !GameDevice->MakeCurrent()) return false;
   gfx::ClearTexture(AvatarTargetTexture);
   gfx::BeginRenderToTexture(AvatarTargetTexture);
   canvas->Begin();
   SpriteEngine->DrawEx({"TPlayer", "TItemEffect", "TSetEffect"});
   canvas->End();
   gfx::EndRenderToTexture();
+  return true;
+}
+
+void RenderAvatarPreviews(TAvatarForm* Builder, TTexture Checker) {
+  if (!AvatarPreviewsWanted(Builder) || !DrawAvatarTarget()) return;
+  gfx::Canvas* canvas = GameCanvas.Handle();
   if (Builder) Builder->SyncExportStatus();
   if (!LocalPlayer || !Builder) return;
 

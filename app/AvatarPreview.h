@@ -9,6 +9,9 @@ class TAvatarForm;
 
 // Whether the previews are drawn this frame.
 bool AvatarPreviewsWanted(const TAvatarForm* Builder);
+// Draws the avatar with its item and set effects into the avatar preview target at its screen
+// place; false when there is nothing to draw with (no scene, target or device).
+bool DrawAvatarTarget();
 // One frame of the previews (nothing when they are not wanted). Checker: the 512 x 512
 // checkerboard drawn behind the panels' pictures.
 void RenderAvatarPreviews(TAvatarForm* Builder, TTexture Checker);

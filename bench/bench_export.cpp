@@ -1,9 +1,9 @@
 // One exported frame of the avatar builder against writing the same picture from memory:
 //  - export_frame: the avatar posed in a frame of the export list (a frame step), drawn into the
-//    4096 x 4096 avatar preview target with the builder's panels (the frame loop's previews), and
-//    the crop (200 x 200 at the builder's start values) read back and written as a PNG file, as the
-//    Save All timer writes it; against writing the same crop's PNG file from pixels already in
-//    memory.
+//    4096 x 4096 avatar preview target, and the crop (200 x 200 at the builder's start values) read
+//    back and written as a PNG file, as the Save All timer writes it; against writing the same
+//    crop's PNG file from pixels already in memory. The builder's panels, which show the target
+//    each frame whether or not anything is exported, are not part of the export.
 // Runs the main window on the sample game's Meadow Field (map 100000000) with the avatar builder
 // open. Needs an X server (run under xvfb-run).
 #include <benchmark/benchmark.h>
@@ -20,6 +20,7 @@
 #include <string>
 
 #include "app/AvatarFormUnit.h"
+#include "app/AvatarPreview.h"
 #include "app/MainForm.h"
 #include "app/RenderWindow.h"
 #include "app/Startup.h"
@@ -51,7 +52,7 @@ void BM_ExportFrame(benchmark::State& state) {
     AvatarForm::SaveSingleFrame = true;
     AvatarForm::AllFrameIndex = 1 + at % 95;
     Main->FrameLoop().Step();
-    Main->SceneHooks().AvatarPreviews();
+    if (!DrawAvatarTarget()) state.SkipWithError("the avatar target cannot be drawn");
     const gfx::RectI crop = Crop();
     AvatarForm::Frame = 1 + at % 95;
     ExportAvatarFrame(crop.left, crop.top);
