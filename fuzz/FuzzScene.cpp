@@ -102,13 +102,6 @@ Scene::Scene(bool OlderUI) {
     FBytes[kind] = writer.Build();
   }
   InitializeTolloMap();
-  // One pass over the unchanged sample, so that what the process makes once (the font library's
-  // caches, the GL driver's state) is made before the first input.
-  Begin(TArchiveKind::Map, {});
-  LoadMap("100000000");
-  Step(2);
-  Draw();
-  End();
 }
 
 void Scene::Begin(TArchiveKind Kind, const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& Replaced) {

@@ -33,6 +33,10 @@ namespace fuzzscene {
 
 inline constexpr int kWidth = 800;
 inline constexpr int kHeight = 600;
+// How often a target runs its own path on the unchanged sample before the first input: the first
+// passes of a process cost two to three times the later ones (its heap growing to size, the GL
+// driver making its shaders), which would count against the first inputs of every fork-mode job.
+inline constexpr int kSettlingPasses = 3;
 
 class Scene {
 public:

@@ -35,17 +35,10 @@ void Play(const std::string& Action, const std::string& Expression, fuzzscene::S
   scene.Step(3);
 }
 
-}  // namespace
-
-// The scene is made before the first input, outside the time an input may take.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzzscene::Scene::Get();
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+// The avatar dressed with Files in place of the outfit's items and played through its actions.
+void DressAndPlay(const fuzzscene::Files& Files) {
   fuzzscene::Scene& scene = fuzzscene::Scene::Get();
-  scene.Begin(TArchiveKind::Character, fuzzscene::SameBytes({std::begin(kItems), std::end(kItems)}, data, size));
+  scene.Begin(TArchiveKind::Character, Files);
   try {
     LoadMap("100000000");  // the first load dresses the avatar in the default outfit
     TPlayer::Spawn("01009901");
@@ -62,5 +55,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzscene::CheckPlace(error);
   }
   scene.End();
+}
+
+}  // namespace
+
+// The scene is made, and the sample's own outfit dressed and played, before the first input: what a
+// process does at first stays outside the time an input may take.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  for (int i = 0; i < fuzzscene::kSettlingPasses; ++i) DressAndPlay({});
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  DressAndPlay(fuzzscene::SameBytes({std::begin(kItems), std::end(kItems)}, data, size));
   return 0;
 }

@@ -11,15 +11,12 @@
 #include "platform/Error.h"
 #include "world/TolloMap.h"
 
-// The scene is made before the first input, outside the time an input may take.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzzscene::Scene::Get();
-  return 0;
-}
+namespace {
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+// The field map loaded with Files in place of its .img, stepped and drawn.
+void LoadStepDraw(const fuzzscene::Files& Files) {
   fuzzscene::Scene& scene = fuzzscene::Scene::Get();
-  scene.Begin(TArchiveKind::Map, {{"Map/Map1/100000000.img", std::vector<std::uint8_t>(data, data + size)}});
+  scene.Begin(TArchiveKind::Map, Files);
   try {
     ReloadMap = true;
     LoadMap("100000000");
@@ -29,5 +26,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzscene::CheckPlace(error);
   }
   scene.End();
+}
+
+}  // namespace
+
+// The scene is made, and the sample's own map loaded, stepped and drawn, before the first input: what
+// a process does at first stays outside the time an input may take.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  for (int i = 0; i < fuzzscene::kSettlingPasses; ++i) LoadStepDraw({});
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  LoadStepDraw({{"Map/Map1/100000000.img", std::vector<std::uint8_t>(data, data + size)}});
   return 0;
 }

@@ -38,17 +38,10 @@ void ResetScreen() {
   FinalizeUIUtils();
 }
 
-}  // namespace
-
-// The scene is made before the first input, outside the time an input may take.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzzscene::Scene::Get();
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+// The game-style screen built from the interface archive with Files in place of its skins.
+void BuildScreen(const fuzzscene::Files& Files) {
   fuzzscene::Scene& scene = fuzzscene::Scene::Get();
-  scene.Begin(TArchiveKind::UI, fuzzscene::SameBytes({std::begin(kSkins), std::end(kSkins)}, data, size));
+  scene.Begin(TArchiveKind::UI, Files);
   ResetScreen();
   InitializeUIUtils();
   UIEngine = std::make_unique<TControlEngine>(nullptr, scene.Device(), &GameGuiCanvas());
@@ -84,5 +77,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   ResetScreen();
   scene.End();
+}
+
+}  // namespace
+
+// The scene is made, and the screen built from the sample's own skins, before the first input: what
+// a process does at first stays outside the time an input may take.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  for (int i = 0; i < fuzzscene::kSettlingPasses; ++i) BuildScreen({});
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  BuildScreen(fuzzscene::SameBytes({std::begin(kSkins), std::end(kSkins)}, data, size));
   return 0;
 }
