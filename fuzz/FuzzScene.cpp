@@ -182,6 +182,11 @@ void Scene::End() {
   ResetWorldModules();
 }
 
+void Settle(void (*Pass)(const Files&)) {
+  constexpr int kPasses = 3;
+  for (int i = 0; i < kPasses; ++i) Pass({});
+}
+
 Files SameBytes(const std::vector<std::string>& Names, const std::uint8_t* Data, std::size_t Size) {
   const std::vector<std::uint8_t> input(Data, Data + Size);
   Files files;

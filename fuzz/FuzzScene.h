@@ -33,10 +33,6 @@ namespace fuzzscene {
 
 inline constexpr int kWidth = 800;
 inline constexpr int kHeight = 600;
-// How often a target runs its own path on the unchanged sample before the first input: the first
-// passes of a process cost two to three times the later ones (its heap growing to size, the GL
-// driver making its shaders), which would count against the first inputs of every fork-mode job.
-inline constexpr int kSettlingPasses = 3;
 
 class Scene {
 public:
@@ -68,6 +64,12 @@ private:
 
 
 using Files = std::vector<std::pair<std::string, std::vector<std::uint8_t>>>;
+
+// Runs a target's own path (Pass) a few times on the unchanged sample (no files replaced), from
+// LLVMFuzzerInitialize: the first passes of a process cost two to three times the later ones (its
+// heap growing to size, the GL driver making its shaders), which would count against the first
+// inputs of every fork-mode job.
+void Settle(void (*Pass)(const Files&));
 
 // The input's bytes under each of Names, for Scene::Begin.
 Files SameBytes(const std::vector<std::string>& Names, const std::uint8_t* Data, std::size_t Size);

@@ -59,10 +59,9 @@ void DressAndPlay(const fuzzscene::Files& Files) {
 
 }  // namespace
 
-// The scene is made, and the sample's own outfit dressed and played, before the first input: what a
-// process does at first stays outside the time an input may take.
+// The scene is made, and the sample's own outfit dressed and played, before the first input.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  for (int i = 0; i < fuzzscene::kSettlingPasses; ++i) DressAndPlay({});
+  fuzzscene::Settle(DressAndPlay);
   return 0;
 }
 

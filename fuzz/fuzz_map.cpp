@@ -30,10 +30,9 @@ void LoadStepDraw(const fuzzscene::Files& Files) {
 
 }  // namespace
 
-// The scene is made, and the sample's own map loaded, stepped and drawn, before the first input: what
-// a process does at first stays outside the time an input may take.
+// The scene is made, and the sample's own map loaded, stepped and drawn, before the first input.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  for (int i = 0; i < fuzzscene::kSettlingPasses; ++i) LoadStepDraw({});
+  fuzzscene::Settle(LoadStepDraw);
   return 0;
 }
 

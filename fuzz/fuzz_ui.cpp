@@ -81,10 +81,9 @@ void BuildScreen(const fuzzscene::Files& Files) {
 
 }  // namespace
 
-// The scene is made, and the screen built from the sample's own skins, before the first input: what
-// a process does at first stays outside the time an input may take.
+// The scene is made, and the screen built from the sample's own skins, before the first input.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  for (int i = 0; i < fuzzscene::kSettlingPasses; ++i) BuildScreen({});
+  fuzzscene::Settle(BuildScreen);
   return 0;
 }
 
