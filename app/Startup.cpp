@@ -27,6 +27,10 @@ void ConfigureGraphics() {
   // Swaps wait for the display's refresh where the platform can; the frame timer paces frames to
   // the steps either way.
   format.setSwapInterval(1);
+  // Frames are drawn in painter's order: no depth or stencil buffer. A window without them is also
+  // one the software rasteriser can fill on its fast span path.
+  format.setDepthBufferSize(0);
+  format.setStencilBufferSize(0);
   QSurfaceFormat::setDefaultFormat(format);
 }
 

@@ -216,10 +216,10 @@ void BM_QuadsFromOneVertexBuffer(benchmark::State& state) {
     gl->glEnable(GL_BLEND);
     gl->glBlendEquation(GL_FUNC_ADD);
     gl->glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl->glUseProgram(res->program);
+    gl->glUseProgram(res->tinted.program);
     const float scaleY = 2.0f / static_cast<float>(target->height);
-    gl->glUniform2f(res->uScale, 2.0f / static_cast<float>(target->width), target->bottomUp ? -scaleY : scaleY);
-    gl->glUniform2f(res->uOffset, -1.0f, target->bottomUp ? 1.0f : -1.0f);
+    gl->glUniform2f(res->tinted.uScale, 2.0f / static_cast<float>(target->width), target->bottomUp ? -scaleY : scaleY);
+    gl->glUniform2f(res->tinted.uOffset, -1.0f, target->bottomUp ? 1.0f : -1.0f);
     gl->glActiveTexture(GL_TEXTURE0);
     gl->glBindTexture(GL_TEXTURE_2D, texture->name);
     gl->glBindVertexArray(vao);

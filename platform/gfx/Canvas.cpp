@@ -170,11 +170,12 @@ void Canvas::Submit() {
     gl->glDisable(GL_SCISSOR_TEST);
   }
 
-  gl->glUseProgram(res->program);
+  const internal::DrawProgram& program = DrawsPlain() ? res->plain : res->tinted;
+  gl->glUseProgram(program.program);
   // Logical pixels -> clip space; texture targets keep their top row at row 0.
   const float scaleY = 2.0f / static_cast<float>(target->height);
-  gl->glUniform2f(res->uScale, 2.0f / static_cast<float>(target->width), target->bottomUp ? -scaleY : scaleY);
-  gl->glUniform2f(res->uOffset, -1.0f, target->bottomUp ? 1.0f : -1.0f);
+  gl->glUniform2f(program.uScale, 2.0f / static_cast<float>(target->width), target->bottomUp ? -scaleY : scaleY);
+  gl->glUniform2f(program.uOffset, -1.0f, target->bottomUp ? 1.0f : -1.0f);
   gl->glActiveTexture(GL_TEXTURE0);
   gl->glBindTexture(GL_TEXTURE_2D, texture->name);
   gl->glBindSampler(0, batchWholeTexels_ ? res->nearestSampler : res->linearSampler);
@@ -221,6 +222,14 @@ Quad Canvas::RegionCoords(Texture texture, const RectI& source, bool mirror) {
   const float b = static_cast<float>(source.bottom) / static_cast<float>(h);
   if (mirror) std::swap(l, r);
   return {PointF{l, t}, PointF{r, t}, PointF{r, b}, PointF{l, b}};
+}
+
+bool Canvas::DrawsPlain() const {
+  // Texels taken one to a pixel come out the same through either program; where the draw filters
+  // between texels, the software rasteriser's span path (which the plain program opens) weighs the
+  // neighbours more coarsely, so those draws stay with the tinted program.
+  return batchWholeTexels_ &&
+         std::all_of(vertices_.begin(), vertices_.end(), [](const Vertex& v) { return v.color == 0xFFFFFFFFu; });
 }
 
 void Canvas::AddQuad(const Quad& p, const Quad& t, const Color4& c) {

@@ -89,6 +89,8 @@ private:
   void AddTriangle(PointF a, PointF b, PointF c, Color color);
   // Sends the queued batch to the current target.
   void Submit();
+  // Whether the pending batch is drawn with the plain program.
+  bool DrawsPlain() const;
 
   std::vector<Vertex> vertices_;
   Texture batchTexture_;

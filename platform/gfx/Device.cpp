@@ -52,15 +52,28 @@ void main() {
 }
 )";
 
-// Texture colours are premultiplied; the vertex colour is straight.
-const char* kFragmentShader = R"(#version 330 core
+// Texture colours are premultiplied; the vertex colour is straight. The clamp changes no colour
+// (every factor lies in 0..1); it keeps the software rasteriser off its 8-bit span path, which reads
+// a colour input of the fragment shader as zero.
+const char* kTintedFragmentShader = R"(#version 330 core
 in vec2 vTex;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 oColor;
 void main() {
   vec4 t = texture(uTexture, vTex);
-  oColor = vec4(t.rgb * vColor.rgb, t.a) * vColor.a;
+  oColor = min(vec4(t.rgb * vColor.rgb, t.a) * vColor.a, vec4(1.0));
+}
+)";
+
+// Opaque white leaves the texture as it is. With no colour input, the software rasteriser draws
+// rectangles of this program on its 8-bit span path, several times faster than per pixel in floats.
+const char* kPlainFragmentShader = R"(#version 330 core
+in vec2 vTex;
+uniform sampler2D uTexture;
+out vec4 oColor;
+void main() {
+  oColor = texture(uTexture, vTex);
 }
 )";
 
@@ -217,20 +230,13 @@ const Target* TopTarget() {
   return stack.targets.empty() ? nullptr : &stack.targets.back();
 }
 
-DrawResources* DrawResourcesOf(Device& device) {
-  DeviceState& state = StateOf(device);
-  DrawResources& res = state.draw;
-  if (res.program) return &res;
-  if (res.tried) return nullptr;
-  res.tried = true;
-  QOpenGLExtraFunctions* gl = Gl(device);
-  if (!gl) return nullptr;
+DrawProgram LinkProgram(QOpenGLExtraFunctions* gl, const char* fragmentSource) {
   GLuint vs = CompileShader(gl, GL_VERTEX_SHADER, kVertexShader);
-  GLuint fs = CompileShader(gl, GL_FRAGMENT_SHADER, kFragmentShader);
+  GLuint fs = CompileShader(gl, GL_FRAGMENT_SHADER, fragmentSource);
   if (!vs || !fs) {
     if (vs) gl->glDeleteShader(vs);
     if (fs) gl->glDeleteShader(fs);
-    return nullptr;
+    return {};
   }
   GLuint program = gl->glCreateProgram();
   gl->glAttachShader(program, vs);
@@ -242,13 +248,31 @@ DrawResources* DrawResourcesOf(Device& device) {
   gl->glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (!ok) {
     gl->glDeleteProgram(program);
-    return nullptr;
+    return {};
   }
-  res.program = program;
-  res.uScale = gl->glGetUniformLocation(program, "uScale");
-  res.uOffset = gl->glGetUniformLocation(program, "uOffset");
+  DrawProgram linked{program, gl->glGetUniformLocation(program, "uScale"),
+                     gl->glGetUniformLocation(program, "uOffset")};
   gl->glUseProgram(program);
   gl->glUniform1i(gl->glGetUniformLocation(program, "uTexture"), 0);
+  return linked;
+}
+
+DrawResources* DrawResourcesOf(Device& device) {
+  DeviceState& state = StateOf(device);
+  DrawResources& res = state.draw;
+  if (res.tinted.program) return &res;
+  if (res.tried) return nullptr;
+  res.tried = true;
+  QOpenGLExtraFunctions* gl = Gl(device);
+  if (!gl) return nullptr;
+  res.plain = LinkProgram(gl, kPlainFragmentShader);
+  res.tinted = LinkProgram(gl, kTintedFragmentShader);
+  if (!res.plain.program || !res.tinted.program) {
+    if (res.plain.program) gl->glDeleteProgram(res.plain.program);
+    if (res.tinted.program) gl->glDeleteProgram(res.tinted.program);
+    res.plain = res.tinted = {};
+    return nullptr;
+  }
   gl->glGenVertexArrays(1, &res.vao);
   gl->glGenBuffers(1, &res.vbo);
   gl->glBindVertexArray(res.vao);
@@ -336,7 +360,7 @@ bool MakeFrame(DeviceState& state, QOpenGLExtraFunctions* gl) {
   gl->glBindTexture(GL_TEXTURE_2D, state.frameTexture);
   gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, state.width, state.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, state.width, state.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
   gl->glGenFramebuffers(1, &state.frameFbo);
   gl->glBindFramebuffer(GL_FRAMEBUFFER, state.frameFbo);
   gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, state.frameTexture, 0);
@@ -421,8 +445,9 @@ Device::~Device() {
   if (gl) {
     internal::ReleaseFramebuffers(state, gl);
     for (auto& [texture, fbo] : state.framebuffers) gl->glDeleteFramebuffers(1, &fbo);
-    if (state.draw.program) {
-      gl->glDeleteProgram(state.draw.program);
+    if (state.draw.tinted.program) {
+      gl->glDeleteProgram(state.draw.plain.program);
+      gl->glDeleteProgram(state.draw.tinted.program);
       gl->glDeleteVertexArrays(1, &state.draw.vao);
       gl->glDeleteBuffers(1, &state.draw.vbo);
       gl->glDeleteSamplers(1, &state.draw.linearSampler);

@@ -40,13 +40,20 @@ inline RectI WholeRect(const TextureRecord& record) { return {0, 0, record.width
 // rectangle, widened by one pixel on each side for the linear filtering of whatever samples them.
 void AddDrawn(TextureRecord& record, float left, float top, float right, float bottom);
 
-// Shader, vertex array and vertex buffer of one context (vertex arrays are not shared).
-struct DrawResources {
+// A linked program and where its uniforms sit.
+struct DrawProgram {
   GLuint program = 0;
-  GLuint vao = 0;
-  GLuint vbo = 0;
   GLint uScale = -1;
   GLint uOffset = -1;
+};
+
+// Shaders, vertex array and vertex buffer of one context (vertex arrays are not shared).
+struct DrawResources {
+  // Draws whose vertices all carry opaque white show the texture as it is; the others are tinted.
+  DrawProgram plain;
+  DrawProgram tinted;
+  GLuint vao = 0;
+  GLuint vbo = 0;
   // Samplers for draws that filter between texels and for draws that land each texel on one pixel.
   GLuint linearSampler = 0;
   GLuint nearestSampler = 0;

@@ -197,7 +197,10 @@ bool EnsureStorage(TextureRecord& record) {
   while (gl->glGetError() != GL_NO_ERROR) {
   }
   gl->glBindTexture(GL_TEXTURE_2D, record.name);
-  gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, record.width, record.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  // Textures take the unsized format with pixels in BGRA order, here and at every upload: the
+  // driver then keeps them in that order, which pixels of the window and the software rasteriser's
+  // fast span path share.
+  gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, record.width, record.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
   const bool ok = gl->glGetError() == GL_NO_ERROR;
   gl->glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
   if (!ok) return false;
@@ -277,7 +280,7 @@ Texture CreateTextureFromPixels(int width, int height, const void* pixels, int p
   gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, premultiplied.data());
+  gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, premultiplied.data());
   // Draws bind their texture themselves.
   gl->glBindTexture(GL_TEXTURE_2D, 0);
   internal::Touch(record);
@@ -333,7 +336,7 @@ void UpdateTexture(Texture texture, const void* pixels, int pitch) {
     // The first fill makes the pixels with what they hold.
     while (gl->glGetError() != GL_NO_ERROR) {
     }
-    gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, record->width, record->height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+    gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, record->width, record->height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                      premultiplied.data());
     record->storage = gl->glGetError() == GL_NO_ERROR;
   }

@@ -610,6 +610,68 @@ TEST_F(GfxTest, WholeTexelDrawsShowTheTexelsAndOthersFilterBetweenThem) {
   }
 }
 
+// Untinted pictures drawn texel for texel blend exactly as the arithmetic says, the right way round
+// or mirrored, whether they cover the whole frame or part of it, and in a render target as in the
+// frame.
+struct ExactBlendCase {
+  const char* name;
+  int width, height, left, top;
+  bool mirror, intoTarget;
+};
+
+TEST_F(GfxTest, UntintedWholeTexelDrawsBlendExactly) {
+  // Straight colours with every kind of alpha: none, partial, whole.
+  const auto colour = [](int x, int y) {
+    const int alpha = (x * 37 + y * 11) % 5 == 0 ? 0 : (x * 53 + y * 29) % 5 == 1 ? 255 : 20 + (x * 7 + y * 13) % 220;
+    return qRgba((x * 41) % 256, (y * 67) % 256, (x * y * 5 + 90) % 256, alpha);
+  };
+  const auto premultiplied = [](int c, int a) { return (c * a + 127) / 255; };
+  const ExactBlendCase cases[] = {
+      {"part of the frame", 19, 13, 7, 5, false, false},  {"mirrored", 19, 13, 30, 40, true, false},
+      {"the whole frame", 64, 64, 0, 0, false, false},     {"in a render target", 19, 13, 3, 9, false, true},
+      {"mirrored in a render target", 64, 64, 0, 0, true, true},
+  };
+  for (const ExactBlendCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const gfx::Texture picture = MakeTexture(c.width, c.height, colour);
+    const auto draw = [&] {
+      canvas_->DrawTexturedQuad(picture,
+                                gfx::RectQuad(static_cast<float>(c.left), static_cast<float>(c.top),
+                                              static_cast<float>(c.width), static_cast<float>(c.height)),
+                                gfx::Canvas::WholeTexture(c.mirror), gfx::kWhite4, gfx::kBlendNormal);
+    };
+    QImage shown;
+    if (c.intoTarget) {
+      const gfx::Texture target = gfx::CreateTexture(64, 64, gfx::TextureKind::RenderTarget);
+      gfx::ClearTexture(target, kBackground);
+      gfx::BeginRenderToTexture(target);
+      canvas_->Begin();
+      draw();
+      canvas_->End();
+      gfx::EndRenderToTexture();
+      shown = gfx::ReadTexture(target);
+      gfx::DestroyTexture(target);
+    } else {
+      shown = Frame(draw);
+    }
+    ASSERT_EQ(shown.size(), QSize(64, 64));
+    int differing = 0;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        const QRgb texel = colour(c.mirror ? c.width - 1 - x : x, y);
+        const int a = qAlpha(texel);
+        const auto over = [&](int source) { return premultiplied(source, a) + (100 * (255 - a) + 127) / 255; };
+        const QRgb expected = qRgba(over(qRed(texel)), over(qGreen(texel)), over(qBlue(texel)), 255);
+        if (shown.pixel(c.left + x, c.top + y) != expected && ++differing <= 3)
+          ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << shown.pixel(c.left + x, c.top + y)
+                        << " expected " << expected;
+      }
+    }
+    EXPECT_EQ(differing, 0);
+    gfx::DestroyTexture(picture);
+  }
+}
+
 // A picture whose edges are transparent is drawn over the part that holds its visible pixels only,
 // yet every pixel its filtering reaches comes out as when the whole picture is drawn. The reference
 // picture has one visible pixel in two opposite corners besides, so that all of it is drawn; only
