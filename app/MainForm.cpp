@@ -1023,7 +1023,7 @@ void TMainForm::Present(const std::function<void()>& RenderScene) {
         FRenderMode == 2 ? static_cast<float>(FMonitorSize.Width) : static_cast<float>(FRenderForm->width());
     const float height =
         FRenderMode == 2 ? static_cast<float>(FMonitorSize.Height) : static_cast<float>(FRenderForm->height());
-    GameCanvas.DrawStretch(FScreenTarget, 0, 0, width, height, gfx::kBlendNormal);
+    GameCanvas.DrawScaledPicture(FScreenTarget, 0, 0, width, height, gfx::kBlendNormal);
     DrawScanlines();
   });
 }

@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QSurfaceFormat>
+#include <algorithm>
+#include <string>
+#include <thread>
 
 #include "core/CodePage.h"
 #include "core/Global.h"
@@ -19,7 +22,16 @@
 #include "world/TolloEffect.h"
 #include "world/TolloMap.h"
 
+void ChooseSoftwareRasterizerThreads(unsigned Cores) {
+  // Where OpenGL is the software rasteriser, it runs a worker thread per core by default. On this
+  // program's frames more than two cost CPU time at rest (every frame wakes and joins them all)
+  // without adding frames. A count the user sets stands; GPU drivers ignore it.
+  if (qEnvironmentVariableIsSet("LP_NUM_THREADS")) return;
+  qputenv("LP_NUM_THREADS", std::to_string(Cores > 1 ? std::min(Cores, 2u) : 0u).c_str());
+}
+
 void ConfigureGraphics() {
+  ChooseSoftwareRasterizerThreads(std::thread::hardware_concurrency());
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QSurfaceFormat format;
   format.setVersion(3, 3);

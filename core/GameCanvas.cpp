@@ -38,6 +38,11 @@ void TGameCanvas::DrawStretch(TTexture Texture, float X, float Y, float Width, f
   Quad(Texture, X, Y, Width, Height, false, gfx::kWhite4, BlendMode);
 }
 
+void TGameCanvas::DrawScaledPicture(TTexture Texture, float X, float Y, float Width, float Height,
+                                    std::uint8_t BlendMode) {
+  if (FCanvas) FCanvas->DrawScaledPicture(Texture, gfx::RectF{X, Y, Width, Height}, BlendMode);
+}
+
 void TGameCanvas::DrawRegion(TTexture Texture, std::int32_t X, std::int32_t Y, std::int32_t SrcLeft,
                              std::int32_t SrcTop, std::int32_t SrcRight, std::int32_t SrcBottom, bool Mirror,
                              const TColor4& Colors, std::uint8_t BlendMode) {

@@ -29,6 +29,8 @@ public:
   void DrawStretchColor(TTexture Texture, bool Mirror, float X, float Y, float Width, float Height,
                         const TColor4& Colors, std::uint8_t BlendMode);
   void DrawStretch(TTexture Texture, float X, float Y, float Width, float Height, std::uint8_t BlendMode);
+  // A whole picture (a frame) stretched, filtered with the kit's coarser weights where that is quicker.
+  void DrawScaledPicture(TTexture Texture, float X, float Y, float Width, float Height, std::uint8_t BlendMode);
   // The source rectangle (pixels, right and bottom exclusive) at (X, Y) in its own size.
   void DrawRegion(TTexture Texture, std::int32_t X, std::int32_t Y, std::int32_t SrcLeft, std::int32_t SrcTop,
                   std::int32_t SrcRight, std::int32_t SrcBottom, bool Mirror, const TColor4& Colors,

@@ -68,7 +68,7 @@ bool operator==(const Canvas::Batch& a, const Canvas::Batch& b) {
       (!a.clip || (a.clip->left == b.clip->left && a.clip->top == b.clip->top && a.clip->width == b.clip->width &&
                    a.clip->height == b.clip->height));
   return a.texture == b.texture && a.textureVersion == b.textureVersion && a.blend == b.blend &&
-         a.wholeTexels == b.wholeTexels && sameClip && a.vertices == b.vertices;
+         a.sampling == b.sampling && sameClip && a.vertices == b.vertices;
 }
 
 void Canvas::BeginCapture() {
@@ -90,7 +90,7 @@ void Canvas::Replay(const std::vector<Batch>& batches) {
   for (const Batch& batch : batches) {
     batchTexture_ = batch.texture;
     batchBlend_ = batch.blend;
-    batchWholeTexels_ = batch.wholeTexels;
+    batchSampling_ = batch.sampling;
     clip_ = batch.clip;
     vertices_ = batch.vertices;
     Submit();
@@ -103,7 +103,7 @@ void Canvas::Flush() {
   if (capturing_ && internal::TargetDepth() == captureDepth_) {
     // A copy of the batch's own size; the queue keeps its room for the next batch.
     captured_.push_back(
-        Batch{batchTexture_, TextureVersion(batchTexture_), batchBlend_, batchWholeTexels_, clip_, vertices_});
+        Batch{batchTexture_, TextureVersion(batchTexture_), batchBlend_, batchSampling_, clip_, vertices_});
     vertices_.clear();
     return;
   }
@@ -178,7 +178,7 @@ void Canvas::Submit() {
   gl->glUniform2f(program.uOffset, -1.0f, target->bottomUp ? 1.0f : -1.0f);
   gl->glActiveTexture(GL_TEXTURE0);
   gl->glBindTexture(GL_TEXTURE_2D, texture->name);
-  gl->glBindSampler(0, batchWholeTexels_ ? res->nearestSampler : res->linearSampler);
+  gl->glBindSampler(0, batchSampling_ == Sampling::WholeTexels ? res->nearestSampler : res->linearSampler);
   gl->glBindVertexArray(res->vao);
   gl->glBindBuffer(GL_ARRAY_BUFFER, res->vbo);
   // The buffer's storage holds a whole batch and is rewritten by each batch, instead of new storage
@@ -197,14 +197,14 @@ void Canvas::Submit() {
   vertices_.clear();
 }
 
-void Canvas::Prepare(Texture texture, BlendCode blend, int vertexCount, bool wholeTexels) {
-  if (!vertices_.empty() && (texture != batchTexture_ || blend != batchBlend_ || wholeTexels != batchWholeTexels_ ||
+void Canvas::Prepare(Texture texture, BlendCode blend, int vertexCount, Sampling sampling) {
+  if (!vertices_.empty() && (texture != batchTexture_ || blend != batchBlend_ || sampling != batchSampling_ ||
                              vertices_.size() + static_cast<std::size_t>(vertexCount) > kBatchVertices)) {
     Flush();
   }
   batchTexture_ = texture;
   batchBlend_ = blend;
-  batchWholeTexels_ = wholeTexels;
+  batchSampling_ = sampling;
 }
 
 Quad Canvas::WholeTexture(bool mirror) {
@@ -227,8 +227,9 @@ Quad Canvas::RegionCoords(Texture texture, const RectI& source, bool mirror) {
 bool Canvas::DrawsPlain() const {
   // Texels taken one to a pixel come out the same through either program; where the draw filters
   // between texels, the software rasteriser's span path (which the plain program opens) weighs the
-  // neighbours more coarsely, so those draws stay with the tinted program.
-  return batchWholeTexels_ &&
+  // neighbours more coarsely, so those draws stay with the tinted program unless coarse weights
+  // were asked for.
+  return batchSampling_ != Sampling::Filtered &&
          std::all_of(vertices_.begin(), vertices_.end(), [](const Vertex& v) { return v.color == 0xFFFFFFFFu; });
 }
 
@@ -322,6 +323,16 @@ bool SamplesWholeTexels(const internal::Target& target, const internal::TextureR
 
 void Canvas::DrawTexturedQuad(Texture texture, const Quad& corners, const Quad& texCoords, const Color4& colors,
                               BlendCode blend) {
+  DrawQuad(texture, corners, texCoords, colors, blend, Sampling::Filtered);
+}
+
+void Canvas::DrawScaledPicture(Texture texture, const RectF& rect, BlendCode blend) {
+  DrawQuad(texture, RectQuad(rect.left, rect.top, rect.width, rect.height), WholeTexture(), kWhite4, blend,
+           Sampling::CoarseFiltered);
+}
+
+void Canvas::DrawQuad(Texture texture, const Quad& corners, const Quad& texCoords, const Color4& colors,
+                      BlendCode blend, Sampling filtering) {
   if (!texture) return;
   const internal::TextureRecord* record = internal::FindTexture(texture);
   if (!record) return;
@@ -329,7 +340,8 @@ void Canvas::DrawTexturedQuad(Texture texture, const Quad& corners, const Quad& 
   Quad shownCoords = texCoords;
   if (!TrimToDrawn(*record, shownCorners, shownCoords, colors)) return;
   const internal::Target* target = internal::TopTarget();
-  Prepare(texture, blend, 6, target && SamplesWholeTexels(*target, *record, shownCorners, shownCoords));
+  const bool wholeTexels = target && SamplesWholeTexels(*target, *record, shownCorners, shownCoords);
+  Prepare(texture, blend, 6, wholeTexels ? Sampling::WholeTexels : filtering);
   AddQuad(shownCorners, shownCoords, colors);
 }
 
@@ -342,7 +354,7 @@ void Canvas::DrawTexturedRegion(Texture texture, const Quad& corners, const Rect
 void Canvas::FillQuad(const Quad& corners, const Color4& colors, BlendCode blend) {
   const Texture white = internal::WhiteTexture();
   if (!white) return;
-  Prepare(white, blend, 6, true);
+  Prepare(white, blend, 6, Sampling::WholeTexels);
   AddQuad(corners, WholeTexture(), colors);
 }
 
@@ -389,7 +401,7 @@ void Canvas::FillRoundRect(const RectF& r, float radius, Color color, BlendCode 
   const Texture white = internal::WhiteTexture();
   if (!white) return;
   constexpr int kSegments = 6;  // per quarter circle
-  Prepare(white, blend, 18 + 4 * kSegments * 3, true);
+  Prepare(white, blend, 18 + 4 * kSegments * 3, Sampling::WholeTexels);
   const Color4 c = SameColor4(color);
   // Middle band and the two side bands between the corners.
   AddQuad(RectQuad(r.left + rad, r.top, r.width - 2 * rad, r.height), WholeTexture(), c);

@@ -36,6 +36,10 @@ public:
                         BlendCode blend);
   void DrawTexturedRegion(Texture texture, const Quad& corners, const RectI& source, bool mirror, const Color4& colors,
                           BlendCode blend);
+  // The whole texture stretched over the rectangle, untinted, for a picture scaled as a whole (a
+  // frame shown larger). Its filtering between texels may be coarser than other draws' (weights of
+  // 8 bits), which a software rasteriser fills several times faster.
+  void DrawScaledPicture(Texture texture, const RectF& rect, BlendCode blend);
 
   // A line one pixel wide covering the pixels from `from` (inclusive) towards `to`, its colour
   // running from fromColor to toColor.
@@ -61,13 +65,17 @@ public:
     friend bool operator==(const Vertex&, const Vertex&) = default;
   };
 
+  // How a batch samples its texture: filtering between texels, the nearest texel (each texel lands
+  // on one pixel), or filtering with coarser weights.
+  enum class Sampling : std::uint8_t { Filtered, WholeTexels, CoarseFiltered };
+
   // One batch as the canvas sends it to the GPU: the texture with the version of its pixels, the
   // blend code, the sampling, the clip and the triangles.
   struct Batch {
     Texture texture;
     std::uint64_t textureVersion = 0;
     BlendCode blend = kBlendNormal;
-    bool wholeTexels = false;
+    Sampling sampling = Sampling::Filtered;
     std::optional<RectF> clip;
     std::vector<Vertex> vertices;
     friend bool operator==(const Batch& a, const Batch& b);
@@ -82,9 +90,12 @@ public:
   void Replay(const std::vector<Batch>& batches);
 
 private:
-  // Starts a new batch unless the draw fits the current one. wholeTexels: the draw puts each texel on
-  // one pixel (or samples a texture of one colour), so that it samples the nearest texel.
-  void Prepare(Texture texture, BlendCode blend, int vertexCount, bool wholeTexels);
+  // Starts a new batch unless the draw fits the current one.
+  void Prepare(Texture texture, BlendCode blend, int vertexCount, Sampling sampling);
+  // A textured quad trimmed to the texture's drawn part; a draw that puts each texel on one pixel
+  // (or samples a texture of one colour) samples the nearest texel, others filter as `filtering`.
+  void DrawQuad(Texture texture, const Quad& corners, const Quad& texCoords, const Color4& colors, BlendCode blend,
+                Sampling filtering);
   void AddQuad(const Quad& corners, const Quad& texCoords, const Color4& colors);
   void AddTriangle(PointF a, PointF b, PointF c, Color color);
   // Sends the queued batch to the current target.
@@ -95,7 +106,7 @@ private:
   std::vector<Vertex> vertices_;
   Texture batchTexture_;
   BlendCode batchBlend_ = kBlendNormal;
-  bool batchWholeTexels_ = false;
+  Sampling batchSampling_ = Sampling::Filtered;
   std::optional<RectF> clip_;
   std::vector<std::optional<RectF>> savedClips_;
   bool capturing_ = false;

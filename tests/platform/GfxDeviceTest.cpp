@@ -672,6 +672,47 @@ TEST_F(GfxTest, UntintedWholeTexelDrawsBlendExactly) {
   }
 }
 
+// A picture scaled as a whole covers the same pixels as the finely filtered stretch and differs from
+// it by a few levels at most, whether it is enlarged or reduced, into the frame or a render target.
+TEST_F(GfxTest, ScaledPicturesFilterCloseToTheFineStretch) {
+  const gfx::Texture picture = MakeTexture(24, 18, [](int x, int y) {
+    return qRgba((x * 97 + y * 13) % 256, (x * 29 + y * 71) % 256, (x * y * 7) % 256, (x + y) % 3 == 0 ? 120 : 255);
+  });
+  const gfx::RectF rects[] = {{3, 5, 53, 41}, {10.5f, 7.25f, 17, 13}};
+  for (const gfx::RectF& r : rects) {
+    SCOPED_TRACE(r.width);
+    const QImage fine = Frame([&] {
+      canvas_->DrawTexturedQuad(picture, gfx::RectQuad(r.left, r.top, r.width, r.height), gfx::Canvas::WholeTexture(),
+                                gfx::kWhite4, gfx::kBlendNormal);
+    });
+    const QImage scaled = Frame([&] { canvas_->DrawScaledPicture(picture, r, gfx::kBlendNormal); });
+    int covered = 0;
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        if (fine.pixel(x, y) != kBackground) ++covered;
+        EXPECT_TRUE(Near(scaled.pixel(x, y), fine.pixel(x, y), 4)) << x << "," << y;
+      }
+    }
+    EXPECT_GT(covered, static_cast<int>(r.width * r.height) / 2);
+  }
+  const gfx::Texture target = gfx::CreateTexture(64, 64, gfx::TextureKind::RenderTarget);
+  gfx::ClearTexture(target, kBackground);
+  gfx::BeginRenderToTexture(target);
+  canvas_->Begin();
+  canvas_->DrawScaledPicture(picture, {0, 0, 64, 64}, gfx::kBlendNormal);
+  canvas_->End();
+  gfx::EndRenderToTexture();
+  const QImage inTarget = gfx::ReadTexture(target);
+  const QImage inFrame = Frame([&] {
+    canvas_->DrawTexturedQuad(picture, gfx::RectQuad(0, 0, 64, 64), gfx::Canvas::WholeTexture(), gfx::kWhite4,
+                              gfx::kBlendNormal);
+  });
+  for (int y = 0; y < 64; y += 7)
+    for (int x = 0; x < 64; x += 5) EXPECT_TRUE(Near(inTarget.pixel(x, y), inFrame.pixel(x, y), 4)) << x << "," << y;
+  gfx::DestroyTexture(target);
+  gfx::DestroyTexture(picture);
+}
+
 // A picture whose edges are transparent is drawn over the part that holds its visible pixels only,
 // yet every pixel its filtering reaches comes out as when the whole picture is drawn. The reference
 // picture has one visible pixel in two opposite corners besides, so that all of it is drawn; only
