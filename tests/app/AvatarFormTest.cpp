@@ -340,7 +340,7 @@ TEST_F(AvatarFormTest, DyeReachesEveryFrameOfTheAnimatingAvatarAndNoOtherItem) {
       for (const TAvatarParts* part : LocalPlayer->SpriteList)
         if (part->ID == "01040990") frame = part->State + "." + std::to_string(part->Frame);
       if (EachStep) EachStep();
-      seen.emplace(frame, std::make_pair(gfx::ReadTexture(AvatarTexture), Target(Crop())));
+      if (!seen.contains(frame)) seen.emplace(frame, std::make_pair(gfx::ReadTexture(AvatarTexture), Target(Crop())));
     }
     return seen;
   };

@@ -163,7 +163,7 @@ TEST_F(FailedLoadTest, ArchivesSpeltInLowerCaseAreKnownByTheirOwnNames) {
 }
 
 TEST_F(FailedLoadTest, FormsFindTheirOwnArchiveCopiesInAnyLetterCase) {
-  MakeSampleGame(game.Path().string());
+  CopySampleGame(game.Path());
   for (const std::string& name : sample_game::ArchiveNames())
     fs::rename(game.Path() / (name + ".xq"), game.Path() / Lower(name + ".xq"));
   ASSERT_NO_FATAL_FAILURE(ShowMainForm());
@@ -230,7 +230,7 @@ TEST_F(FailedLoadTest, LoadingGoesWhenAFormsFillFails) {
 }
 
 TEST_F(FailedLoadTest, AFailedFirstLoadLocksTheFolder) {
-  MakeSampleGame(game.Path().string());
+  CopySampleGame(game.Path());
   // The hollow's object set is damaged: the load fails after the scene was begun.
   ASSERT_NO_FATAL_FAILURE(OverwriteImg(MapFile(), "Obj/hollow.img", ImgWithUnknownTag(82)));
   ASSERT_NO_FATAL_FAILURE(ShowMainForm());

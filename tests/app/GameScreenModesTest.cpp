@@ -30,6 +30,7 @@
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Texture.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/SampleGameFolder.h"
 #include "tools/sample-game/SampleGame.h"
 #include "world/ChatBalloon.h"
 #include "world/MapPortal.h"
@@ -299,7 +300,7 @@ TEST_F(GameScreenModesTest, FullScreenCoversTheScreenAndEscRestoresTheWindow) {
 // The search boxes find their rows whatever the letter case.
 
 TEST_F(GameScreenModesTest, SearchBoxesMatchWithoutRegardToLetterCase) {
-  MakeSampleGame(game.Path().string());
+  CopySampleGame(game.Path());
   ASSERT_NO_FATAL_FAILURE(ShowMainForm());
   ASSERT_TRUE(main->SelectFolderForm()->OpenFolder(game.Path().string()));
   QLineEdit& search = *main->SearchMapEdit();
