@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "app/RenderWindow.h"
 #include "app/SelectFolderForm.h"
 #include "app/Startup.h"
 #include "core/CodePage.h"
@@ -13,6 +14,7 @@
 #include "platform/timing/FrameTimer.h"
 #include "tests/support/SampleGameFolder.h"
 #include "tools/sample-game/SampleGame.h"
+#include "world/WorldReset.h"
 
 QApplication& TestApp() { return *qApp; }
 
@@ -47,7 +49,15 @@ void ShellTest::SetUp() {
   services.DisplayModes = {{1280, 1024}};
 }
 
-void ShellTest::TearDown() { main.reset(); }
+void ShellTest::TearDown() {
+  // What the test loaded goes while the window's device still exists, and the modules start again as
+  // the program starts them: the next test begins from a fresh program's world.
+  if (main && main->RenderForm()->Device().MakeCurrent()) {
+    ResetWorldModules();
+    InitializeModules();
+  }
+  main.reset();
+}
 
 void ShellTest::ShowMainForm() {
   main = std::make_unique<TMainForm>(services);
