@@ -1,5 +1,7 @@
 #include "fuzz/FuzzScene.h"
 
+#include <sanitizer/allocator_interface.h>
+
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -69,9 +71,21 @@ QGuiApplication& App() {
   // Without a display the scene runs on Qt's offscreen platform (and without a device).
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // The software GL driver draws on the calling thread, whatever the caller's environment says:
+  // workers of its own come and go with its contexts under the leak checker, which stops the world
+  // after inputs and whose tracer such threads can bring down, and they free the driver's memory
+  // at times of their own, so that the same input would not leave the same heap behind.
+  setenv("LP_NUM_THREADS", "0", 1);
   static QGuiApplication* app = new QGuiApplication(argc, argv);  // lives as long as the process
   return *app;
 }
+
+// The scene's clock: it stands still but for the frame steps, so that the timers, the random seeds
+// taken from the clock and with them the whole run of an input are the same at every run, however
+// busy the machine is.
+constexpr std::uint32_t kStartTick = 1000000;
+constexpr std::uint32_t kStepTicks = 17;
+std::uint32_t SceneTicks = kStartTick;
 
 // The file at a slash path below Dir, or none.
 xqwrite::WriterEntry* FindFile(xqwrite::WriterDir& Dir, const std::string& Path) {
@@ -93,6 +107,7 @@ Scene& Scene::Get(bool OlderUI) {
 
 Scene::Scene(bool OlderUI) {
   App();
+  SetTickCountSource([] { return SceneTicks; });
   FDevice = gfx::Device::CreateOffscreen(kWidth, kHeight);
   sg::Edition edition(0);
   edition.olderUI = OlderUI;
@@ -111,10 +126,15 @@ void Scene::Begin(TArchiveKind Kind, const std::vector<std::pair<std::string, st
   for (const auto& [kind, bytes] : FBytes)
     if (kind != Kind && ArchiveObject(kind)) kept[kind] = std::move(ArchiveObject(kind));
   ResetWorldModules();
+  SceneTicks = kStartTick;
+  RandomSeed(kStartTick);
   if (FDevice) {
     FDevice->MakeCurrent();
     GameDevice = FDevice.get();
-    GameCanvas.Init(*FDevice);
+    // One canvas for the whole process: the device keeps every canvas it makes, and the module reset
+    // above only forgets the shared handle.
+    if (!FCanvas.Handle()) FCanvas.Init(*FDevice);
+    GameCanvas = FCanvas;
     if (!FText) {
       FText = std::make_unique<gfx::TextRenderer>(*GameCanvas.Handle());
       FText->SetFont("Arial", 11);
@@ -154,6 +174,7 @@ void Scene::Begin(TArchiveKind Kind, const std::vector<std::pair<std::string, st
 
 void Scene::Step(int Count) {
   for (int i = 0; i < Count; ++i) {
+    SceneTicks += kStepTicks;
     SpriteEngine->Dead();
     SpriteEngine->Move(1.0f);
     for (auto& engine : LayerEngines) {
@@ -185,6 +206,19 @@ void Scene::End() {
 void Settle(void (*Pass)(const Files&)) {
   constexpr int kPasses = 3;
   for (int i = 0; i < kPasses; ++i) Pass({});
+  // The same pass again must leave the live heap where it was: memory that grows with every input
+  // ends a long campaign out of memory, and finds nothing after that.
+  constexpr int kChecked = 4;
+  constexpr std::size_t kAllowedPerPass = 128 * 1024;
+  const std::size_t settled = __sanitizer_get_current_allocated_bytes();
+  for (int i = 0; i < kChecked; ++i) Pass({});
+  const std::size_t after = __sanitizer_get_current_allocated_bytes();
+  if (after > settled + kChecked * kAllowedPerPass) {
+    std::fprintf(
+        stderr, "the scene keeps memory from input to input: %zu bytes live after settling, %zu after %d more passes\n",
+        settled, after, kChecked);
+    __builtin_trap();
+  }
 }
 
 Files SameBytes(const std::vector<std::string>& Names, const std::uint8_t* Data, std::size_t Size) {

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/GameCanvas.h"
 #include "core/Global.h"
 #include "tools/xqwrite/ArchiveWriter.h"
 
@@ -40,10 +41,12 @@ public:
   // OlderUI: no UIWindow4.img and no game-style screen).
   static Scene& Get(bool OlderUI = false);
 
-  // Every module back to its defaults, the engines anew, and the archive set opened from the sample
-  // game with the files at Replaced (slash paths below Kind's root) holding the given bytes.
+  // Every module back to its defaults, the engines anew, the scene's clock and random generator at
+  // the same start for every input, and the archive set opened from the sample game with the files
+  // at Replaced (slash paths below Kind's root) holding the given bytes.
   void Begin(TArchiveKind Kind, const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& Replaced);
-  // Frame steps as the frame loop runs them: the dead sprites freed, then every engine moved once.
+  // Frame steps as the frame loop runs them: the clock forward by one step, the dead sprites freed,
+  // then every engine moved once.
   void Step(int Count);
   // One frame of the back layer, the main engine and the front layer, then Extra; false without a device.
   bool Draw(const std::function<void()>& Extra = {});
@@ -56,6 +59,7 @@ private:
   explicit Scene(bool OlderUI);
 
   std::unique_ptr<gfx::Device> FDevice;
+  TGameCanvas FCanvas;
   std::unique_ptr<gfx::TextRenderer> FText;
   // The sample game's archives: writers kept to rebuild one with replaced files, and every archive's bytes.
   std::map<TArchiveKind, xqwrite::ArchiveWriter> FWriters;
@@ -68,7 +72,8 @@ using Files = std::vector<std::pair<std::string, std::vector<std::uint8_t>>>;
 // Runs a target's own path (Pass) a few times on the unchanged sample (no files replaced), from
 // LLVMFuzzerInitialize: the first passes of a process cost two to three times the later ones (its
 // heap growing to size, the GL driver making its shaders), which would count against the first
-// inputs of every fork-mode job.
+// inputs of every fork-mode job. A few more passes then check that the scene holds flat memory from
+// input to input: a run stops at once as a finding when those passes leave more live heap behind.
 void Settle(void (*Pass)(const Files&));
 
 // The input's bytes under each of Names, for Scene::Begin.

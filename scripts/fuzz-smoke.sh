@@ -3,7 +3,8 @@
 # targets on archives written by the archive writer and the sample game's archives, the scene
 # targets (fuzz_map, fuzz_avatar, fuzz_ui) on the sample game's .img files and the inputs kept in
 # fuzz/seeds/<target>. The scene targets draw where a display is at hand (one virtual X server for
-# all of them when xvfb-run is installed and none is set). Fails when any target fails.
+# all of them when xvfb-run is installed and none is set). Fails when any target fails; a target whose
+# only fault was a crash of the leak checker's own tracer runs once more (scripts/sanitizer-retry.sh).
 # usage: fuzz-smoke.sh BUILD_DIR FUZZ_BUILD_DIR SECONDS
 set -euo pipefail
 if [ -z "${DISPLAY:-}" ] && [ -z "${FUZZ_SMOKE_XVFB:-}" ] && command -v xvfb-run >/dev/null; then
@@ -32,7 +33,7 @@ for target in "$fuzzbuild"/fuzz/fuzz_*; do
   for s in "${sources[@]}"; do [ -d "$s" ] && existing+=("$s"); done
   echo "fuzz smoke: $name for ${seconds}s"
   LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp:print_suppressions=0" \
-    "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+    "$here/scripts/sanitizer-retry.sh" "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
     -artifact_prefix="$seeds/$name-" "$corpus" "${existing[@]}" >"$seeds/$name.log" 2>&1 &
   names+=("$name")
   pids+=($!)

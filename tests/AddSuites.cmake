@@ -2,7 +2,8 @@
 # the suite's tests one after another in one process. Starting a test process (the GL driver, the
 # Qt application, the sanitizer runtime) costs more than most tests, and every test of a suite starts
 # from its fixture, so one process per suite keeps each test while paying that start once.
-# Set before including: TEST_PROGRAM, TEST_ENVIRONMENT, TEST_TIMEOUT and TEST_CMAKE (the cmake program).
+# Set before including: TEST_PROGRAM, TEST_ENVIRONMENT, TEST_TIMEOUT, TEST_CMAKE (the cmake program) and
+# TEST_LAUNCHER (a command the program runs under, or empty).
 # Listing needs no display, also in a program that makes its application object first.
 execute_process(COMMAND "${TEST_CMAKE}" -E env QT_QPA_PLATFORM=offscreen "${TEST_PROGRAM}" --gtest_list_tests
                 OUTPUT_VARIABLE listing ERROR_VARIABLE listing_error RESULT_VARIABLE listed)
@@ -27,7 +28,7 @@ endforeach()
 # The suites with more tests start first (without the times of an earlier run, ctest starts them in
 # the order given), so that a long suite does not start last.
 foreach(suite IN LISTS suites)
-  add_test("${suite}" "${TEST_PROGRAM}" "--gtest_filter=${suite}.*" --gtest_also_run_disabled_tests)
+  add_test("${suite}" ${TEST_LAUNCHER} "${TEST_PROGRAM}" "--gtest_filter=${suite}.*" --gtest_also_run_disabled_tests)
   set_tests_properties("${suite}" PROPERTIES ENVIRONMENT "${TEST_ENVIRONMENT}" TIMEOUT "${TEST_TIMEOUT}"
                                              COST "${count_${suite}}")
 endforeach()
