@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -386,6 +388,90 @@ TEST_F(SampleGameTest, CharacterEffectsAndItemsAreWhereTheReadersLook) {
   EXPECT_NE(Node("Morph/1000.img/walk/0"), nullptr);
   EXPECT_NE(Node("Reactor/9900201.img/0/0"), nullptr);
   EXPECT_NE(Node("Skill/000.img/skill/0000991/hit/0/0"), nullptr);
+}
+
+// Ink of Image: pixels nearly opaque and close to Ink, inside Box.
+std::vector<bool> InkMask(const QImage& image, const QRect& box, QColor ink) {
+  std::vector<bool> mask;
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      mask.push_back(c.alpha() > 200 && std::abs(c.red() - ink.red()) + std::abs(c.green() - ink.green()) +
+                                                std::abs(c.blue() - ink.blue()) <
+                                            40);
+    }
+  return mask;
+}
+
+// Rows of Box that hold ink: letters stand several rows tall, a dotted line does not.
+int InkRows(const QImage& image, const QRect& box, QColor ink) {
+  int rows = 0;
+  for (int y = box.top(); y <= box.bottom(); ++y) {
+    const std::vector<bool> row = InkMask(image, QRect(box.left(), y, box.width(), 1), ink);
+    rows += std::find(row.begin(), row.end(), true) != row.end();
+  }
+  return rows;
+}
+
+// The pictures at Paths drawn the way a window draws its images built at (0, 0): each at minus its
+// origin.
+QImage ComposeWindow(QSize size, const std::vector<std::string>& paths) {
+  QImage window(size, QImage::Format_ARGB32);
+  window.fill(Qt::transparent);
+  QPainter p(&window);
+  for (const std::string& path : paths) {
+    TXQIMGEntry* node = GetImgEntry(path, true);
+    if (!node || !node->Canvas()) {
+      ADD_FAILURE() << path << " is not a picture";
+      continue;
+    }
+    const TXQIMGEntry* origin = node->GetChild("origin");
+    const QPoint at = origin ? QPoint(-origin->Vector().X, -origin->Vector().Y) : QPoint();
+    p.drawImage(at, node->Canvas()->DumpPNG());
+  }
+  return window;
+}
+
+TEST_F(SampleGameTest, CharacterInfoWindowsCarryTheirTitles) {
+  const QColor titleInk(252, 244, 222);
+  const std::string u = "UI/UIWindow2.img/UserInfo/";
+  const struct {
+    std::string path;
+    QSize size;
+  } windows[] = {{u + "character/backgrnd", {266, 191}},   {u + "item/backgrnd", {200, 191}},
+                 {u + "personality/backgrnd", {266, 150}}, {u + "collect/backgrnd", {266, 150}},
+                 {u + "ride/backgrnd", {266, 150}},        {u + "pet/backgrnd", {266, 150}},
+                 {u + "damage/backgrnd", {266, 150}},      {"UI/GuildUI.img/backgrnd1", {530, 250}}};
+  std::vector<std::vector<bool>> titles;
+  for (const auto& window : windows) {
+    SCOPED_TRACE(window.path);
+    const QImage image = ComposeWindow(window.size, {window.path});
+    // The title bar left of the close button.
+    const QRect bar(6, 3, window.size.width() - 40, 20);
+    EXPECT_GE(InkRows(image, bar, titleInk), 5);
+    titles.push_back(InkMask(image, QRect(6, 3, 120, 20), titleInk));
+  }
+  // Each window has a title of its own.
+  for (std::size_t i = 0; i < titles.size(); ++i)
+    for (std::size_t j = i + 1; j < titles.size(); ++j) EXPECT_NE(titles[i], titles[j]) << i << " " << j;
+}
+
+// The main window's rows carry their captions left of the places where the program writes the
+// name, level, job and fame; the pictures put no words under those.
+TEST_F(SampleGameTest, CharacterInfoCaptionsLeaveTheProgramsLabelsFree) {
+  const std::string c = "UI/UIWindow2.img/UserInfo/character/";
+  const QImage window = ComposeWindow({266, 191}, {c + "backgrnd", c + "backgrnd2", c + "name"});
+  const QColor captionInk(70, 50, 34);
+  for (const int top : {69, 87, 105}) {
+    SCOPED_TRACE(top);
+    EXPECT_GE(InkRows(window, QRect(114, top - 3, 36, 16), captionInk), 5);
+  }
+  // The labels' boxes: name, level, job and fame.
+  for (const QRect label :
+       {QRect(26, 137, 100, 17), QRect(152, 69, 100, 17), QRect(152, 87, 100, 17), QRect(152, 105, 100, 17)}) {
+    SCOPED_TRACE(label.y());
+    EXPECT_EQ(InkRows(window, label, captionInk), 0);
+  }
 }
 
 // The keyed copy of the Map archive reads with its own edition's key stream, and not without it.

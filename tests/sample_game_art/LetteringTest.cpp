@@ -2,6 +2,7 @@
 // every caption its own.
 #include "CharacterWindowsArt.h"
 #include "GameScreenArt.h"
+#include "InfoWindowsArt.h"
 #include "InventoryArt.h"
 #include "Lettering.h"
 #include "Paint.h"
@@ -85,6 +86,10 @@ TEST(Lettering, CaptionsOnTheInterfaceArtAreWordsOfTheirOwn) {
        QColor(250, 248, 236)},
       {"window title", WindowFrame(QSize(212, 318), 401, "Character Stats").image,
        WindowFrame(QSize(212, 318), 401, "Event List").image, QRect(10, 4, 172, 18), QColor(252, 250, 240)},
+      {"character window title", CharacterWindowFrame(QSize(266, 150), 510, "Personality").image,
+       CharacterWindowFrame(QSize(266, 150), 510, "Riding").image, QRect(6, 3, 226, 20), QColor(252, 244, 222)},
+      {"panel button", PanelButton("family", 0, QSize(58, 18), "Family").image,
+       PanelButton("family", 0, QSize(58, 18), "Party").image, QRect(18, 0, 37, 18), QColor(70, 50, 34)},
   };
   for (const Pair& pair : pairs) {
     SCOPED_TRACE(pair.name);

@@ -14,12 +14,12 @@ const Storage kUi{kArgb8888, xqwrite::BlockForm::Zlib};
 const char* const kStates[] = {"normal", "mouseOver", "pressed", "disabled"};
 
 // A button Name under Parent drawn at (X, Y) of its window: the origin carries the place, as the
-// builders put buttons at (0, 0).
+// builders put buttons at (0, 0). A button with a Caption shows it beside its symbol.
 void Button(PictureWriter& w, ImgNode& parent, const std::string& parentPath, const std::string& name,
-            const std::string& symbol, QRect place) {
+            const std::string& symbol, QRect place, const QString& caption = {}) {
   ImgNode& button = parent.Property(name);
   for (int s = 0; s < 4; ++s) {
-    sample_art::Picture picture = sample_art::PanelButton(symbol, s, place.size());
+    sample_art::Picture picture = sample_art::PanelButton(symbol, s, place.size(), caption);
     picture.origin = -place.topLeft();
     w.Add(button.Property(kStates[s]), parentPath + "/" + name + "/" + kStates[s], "0", picture, kUi);
   }
@@ -33,39 +33,45 @@ void UserInfo(PictureWriter& w, ImgNode& window2) {
   ImgNode& info = window2.Property("UserInfo");
   ImgNode& character = info.Property("character");
   const std::string c = "UserInfo/character";
-  w.Add(character, c, "backgrnd", sample_art::CharacterWindowFrame(kMainSize, 501), kUi);
+  w.Add(character, c, "backgrnd", sample_art::CharacterWindowFrame(kMainSize, 501, "Character Info"), kUi);
   w.Add(character, c, "backgrnd2", sample_art::CharacterPanel(), kUi);
   w.Add(character, c, "name", sample_art::NamePlate(), kUi);
   struct {
     const char* Name;
     const char* Symbol;
     QRect Place;
+    QString Caption;  // the page buttons are too small for words
   } const buttons[] = {
-      {"BtPopUp", "up", {222, 103, 16, 14}},
-      {"BtPopDown", "down", {240, 103, 16, 14}},
-      {"BtFamily", "family", {10, 162, 58, 18}},
-      {"BtParty", "party", {72, 162, 58, 18}},
-      {"BtTrad", "trade", {134, 162, 58, 18}},
-      {"BtItem", "item", {196, 162, 58, 18}},
-      {"BtPersonality", "personality", {132, 136, 22, 18}},
-      {"BtCollect", "collect", {157, 136, 22, 18}},
-      {"BtRide", "ride", {182, 136, 22, 18}},
-      {"BtPet", "pet", {207, 136, 22, 18}},
-      {"BtDamage", "damage", {232, 136, 22, 18}},
+      {"BtPopUp", "up", {222, 103, 16, 14}, {}},
+      {"BtPopDown", "down", {240, 103, 16, 14}, {}},
+      {"BtFamily", "family", {10, 162, 58, 18}, "Family"},
+      {"BtParty", "party", {72, 162, 58, 18}, "Party"},
+      {"BtTrad", "trade", {134, 162, 58, 18}, "Trade"},
+      {"BtItem", "item", {196, 162, 58, 18}, "Item"},
+      {"BtPersonality", "personality", {132, 136, 22, 18}, {}},
+      {"BtCollect", "collect", {157, 136, 22, 18}, {}},
+      {"BtRide", "ride", {182, 136, 22, 18}, {}},
+      {"BtPet", "pet", {207, 136, 22, 18}, {}},
+      {"BtDamage", "damage", {232, 136, 22, 18}, {}},
   };
-  for (const auto& b : buttons) Button(w, character, c, b.Name, b.Symbol, b.Place);
+  for (const auto& b : buttons) Button(w, character, c, b.Name, b.Symbol, b.Place, b.Caption);
 
   struct {
     const char* Kind;
+    const char* Title;
     QSize Size;
     int Layers;
-  } const pages[] = {{"item", kItemSize, 1},  {"personality", kLowerSize, 3}, {"collect", kLowerSize, 1},
-                     {"ride", kLowerSize, 2}, {"pet", kLowerSize, 2},         {"damage", kLowerSize, 2}};
+  } const pages[] = {{"item", "Item", kItemSize, 1},
+                     {"personality", "Personality", kLowerSize, 3},
+                     {"collect", "Collection", kLowerSize, 1},
+                     {"ride", "Riding", kLowerSize, 2},
+                     {"pet", "Pet", kLowerSize, 2},
+                     {"damage", "Damage", kLowerSize, 2}};
   std::uint64_t seed = 510;
   for (const auto& page : pages) {
     ImgNode& node = info.Property(page.Kind);
     const std::string path = std::string("UserInfo/") + page.Kind;
-    w.Add(node, path, "backgrnd", sample_art::CharacterWindowFrame(page.Size, seed++), kUi);
+    w.Add(node, path, "backgrnd", sample_art::CharacterWindowFrame(page.Size, seed++, page.Title), kUi);
     for (int layer = 2; layer < 2 + page.Layers; ++layer)
       w.Add(node, path, "backgrnd" + std::to_string(layer), sample_art::PageLayer(page.Kind, layer, page.Size), kUi);
   }
@@ -74,12 +80,12 @@ void UserInfo(PictureWriter& w, ImgNode& window2) {
 std::vector<std::uint8_t> GuildWindow(const Edition& e) {
   ImgNode guild;
   PictureWriter w(e);
-  w.Add(guild, "", "backgrnd1", sample_art::CharacterWindowFrame(QSize(530, 250), 520), kUi);
+  w.Add(guild, "", "backgrnd1", sample_art::CharacterWindowFrame(QSize(530, 250), 520, "Guild"), kUi);
   w.Add(guild, "", "backgrnd2", sample_art::GuildPanel(), kUi);
   ImgNode& none = guild.Property("noGuild");
   w.Add(none, "noGuild", "backgrnd", sample_art::NoGuildBanner(), kUi);
-  Button(w, none, "noGuild", "button:Search", "search", {330, 212, 84, 24});
-  Button(w, none, "noGuild", "button:Make", "make", {424, 212, 84, 24});
+  Button(w, none, "noGuild", "button:Search", "search", {330, 212, 84, 24}, "Search");
+  Button(w, none, "noGuild", "button:Make", "make", {424, 212, 84, 24}, "Create");
   return e.Img(guild);
 }
 

@@ -1,8 +1,10 @@
 // The character-info and guild windows and the world-map regions.
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "InfoWindowsArt.h"
+#include "Lettering.h"
 #include "Paint.h"
 
 namespace sample_art {
@@ -16,6 +18,7 @@ const QColor kWoodDark(58, 36, 20);
 const QColor kParchment(240, 226, 196);
 const QColor kInk(70, 50, 34);
 const QColor kStage(46, 58, 82);
+const QColor kTitleInk(252, 244, 222);
 
 void Grain(QPainter& p, const QRectF& area, std::uint64_t seed, const QColor& colour, int density) {
   Rng rng(seed);
@@ -130,7 +133,7 @@ void Symbol(QPainter& p, const std::string& name, const QRectF& box, const QColo
 
 }  // namespace
 
-Picture CharacterWindowFrame(QSize size, std::uint64_t seed) {
+Picture CharacterWindowFrame(QSize size, std::uint64_t seed, const QString& title) {
   QImage canvas = NewCanvas(size.width(), size.height());
   QPainter p(&canvas);
   Prepare(p);
@@ -142,10 +145,10 @@ Picture CharacterWindowFrame(QSize size, std::uint64_t seed) {
   frame.addRoundedRect(outer, 7, 7);
   FillOutlined(p, frame, wood, kWoodDark, 1.2);
   Grain(p, outer, seed, WithAlpha(kWoodDark, 40), 40);
-  // The title bar: a darker band with a gold rim.
+  // The title bar: a darker band with a gold rim, the title on it; the right end stays free for the
+  // close button.
   Box(p, QRectF(4, 3, size.width() - 8, 20), Dark(kWood, 0.25), QColor(214, 170, 84), 4);
-  p.setPen(QPen(QColor(214, 170, 84), 1.0));
-  for (int x = 12; x < size.width() - 40; x += 14) p.drawPoint(QPointF(x, 13));
+  LetterIn(p, QRectF(11, 3, size.width() - 42, 20), Qt::AlignLeft, title, 11, kTitleInk, Weight::Bold, kWoodDark);
   // The parchment panel.
   const QRectF panel(6, 27, size.width() - 12, size.height() - 33);
   QLinearGradient paper(0, panel.top(), 0, panel.bottom());
@@ -179,17 +182,20 @@ Picture CharacterPanel() {
   }
   p.setBrush(QColor(92, 140, 70));
   p.drawRoundedRect(QRectF(stage.left() + 2, stage.bottom() - 12, stage.width() - 4, 10), 3, 3);
-  // Info rows: level, job and fame.
-  const char* rows[] = {"level", "job", "fame"};
+  // Info rows: level, job and fame, each caption ending before x 150, where the program writes the
+  // row's value.
+  const char* rows[] = {"Level", "Job", "Fame"};
   for (int i = 0; i < 3; ++i) {
     const QRectF row(114, 66 + 18 * i, 144, 16);
     Box(p, row, i % 2 ? Light(kParchment, 0.4) : Mix(kParchment, QColor(220, 200, 160), 0.5), Dark(kParchment, 0.3), 2);
-    Symbol(p, rows[i], QRectF(row.left() + 2, row.top() + 1, 14, 14), kInk);
+    LetterIn(p, QRectF(row.left() + 2, row.top(), 32, row.height()), Qt::AlignLeft, rows[i], 9, kInk);
     p.setPen(QPen(WithAlpha(kInk, 120), 1.0));
-    p.drawLine(QPointF(row.left() + 20, row.top() + 3), QPointF(row.left() + 20, row.bottom() - 3));
+    p.drawLine(QPointF(row.left() + 35.5, row.top() + 3), QPointF(row.left() + 35.5, row.bottom() - 3));
   }
   // A ribbon above the rows and the button shelf at the bottom.
-  Box(p, QRectF(114, 46, 144, 14), QColor(170, 60, 50), Dark(QColor(170, 60, 50), 0.3), 2);
+  const QColor ribbon(170, 60, 50);
+  Box(p, QRectF(114, 46, 144, 14), ribbon, Dark(ribbon, 0.3), 2);
+  LetterIn(p, QRectF(114, 46, 144, 14), Qt::AlignHCenter, "Profile", 9, kTitleInk, Weight::Bold, Dark(ribbon, 0.4));
   Box(p, QRectF(6, 158, 254, 26), Mix(kParchment, kWood, 0.25), Dark(kParchment, 0.4), 3);
   p.end();
   // Only the panel's part below the title bar, so that the close button stays free.
@@ -216,9 +222,14 @@ Picture PageLayer(const std::string& kind, int layer, QSize size) {
   Prepare(p);
   const double w = size.width();
   if (layer == 2) {
-    // A header ribbon with the page's symbol.
+    // A header ribbon with the page's symbol and heading.
+    const std::map<std::string, QString> headings = {{"item", "Equipped"},      {"personality", "Traits"},
+                                                     {"collect", "Card album"}, {"ride", "Mounts"},
+                                                     {"pet", "Companions"},     {"damage", "Damage skins"}};
+    const auto heading = headings.find(kind);
     Box(p, QRectF(10, 32, w - 20, 18), Mix(kWood, kParchment, 0.45), Dark(kWood, 0.2), 3);
     Symbol(p, kind, QRectF(14, 33, 16, 16), kInk);
+    if (heading != headings.end()) LetterIn(p, QRectF(34, 32, w - 50, 18), Qt::AlignLeft, heading->second, 10, kInk);
   }
   if (kind == "item" && layer == 2) {
     // Five rows of four equipment slots.
@@ -230,16 +241,19 @@ Picture PageLayer(const std::string& kind, int layer, QSize size) {
   } else if (kind == "personality") {
     const QColor bars[] = {QColor(220, 90, 90),  QColor(90, 160, 220),  QColor(110, 190, 90),
                            QColor(230, 180, 60), QColor(170, 110, 210), QColor(240, 140, 60)};
+    const char* const traits[] = {"Charm", "Insight", "Willpower", "Craft", "Empathy", "Ambition"};
     const int first = layer == 3 ? 0 : layer == 4 ? 3 : -1;
     for (int i = 0; first >= 0 && i < 3; ++i) {
       const int n = first + i;
-      const QRectF track(40, 58 + n * 14, w - 60, 9);
+      const QRectF track(88, 58 + n * 14, w - 108, 9);
       Box(p, track, QColor(220, 210, 186), Dark(kParchment, 0.4), 4);
       Box(p, QRectF(track.left(), track.top(), track.width() * (0.35 + 0.1 * n), track.height()), bars[n],
           Dark(bars[n], 0.3), 4);
       p.setBrush(bars[n]);
       p.setPen(Qt::NoPen);
-      p.drawEllipse(QPointF(26, track.center().y()), 4, 4);
+      p.drawEllipse(QPointF(22, track.center().y()), 4, 4);
+      LetterIn(p, QRectF(30, track.top() - 3, 54, track.height() + 6), Qt::AlignLeft, traits[n], 9, kInk,
+               Weight::Regular);
     }
   } else if (kind == "collect" && layer == 2) {
     for (int i = 0; i < 6; ++i) {
@@ -249,6 +263,7 @@ Picture PageLayer(const std::string& kind, int layer, QSize size) {
       p.setBrush(QColor(240, 200, 80));
       p.drawPath(Star(card.center(), 9, 4));
     }
+    LetterIn(p, QRectF(18, 110, w - 36, 16), Qt::AlignLeft, "6 of 40 cards found", 9, kInk, Weight::Regular);
   } else if (kind == "ride" || kind == "pet" || kind == "damage") {
     if (layer == 3) {
       const int count = kind == "pet" ? 3 : kind == "ride" ? 2 : 1;
@@ -258,14 +273,18 @@ Picture PageLayer(const std::string& kind, int layer, QSize size) {
         Symbol(p, kind, slot.adjusted(18, 12, -18, -12), kind == "damage" ? QColor(250, 200, 120) : kInk);
       }
     } else if (layer == 2) {
+      const QString hint = kind == "ride"  ? "Choose a mount to ride"
+                           : kind == "pet" ? "Up to three pets follow you"
+                                           : "Choose how your hits look";
       Box(p, QRectF(10, 124, w - 20, 16), Mix(kParchment, kWood, 0.2), Dark(kParchment, 0.4), 3);
+      LetterIn(p, QRectF(16, 124, w - 32, 16), Qt::AlignLeft, hint, 9, kInk, Weight::Regular);
     }
   }
   p.end();
   return Finish(canvas, QPoint(0, 0));
 }
 
-Picture PanelButton(const std::string& symbol, int state, QSize size) {
+Picture PanelButton(const std::string& symbol, int state, QSize size, const QString& caption) {
   const QColor fills[] = {QColor(196, 150, 90), QColor(228, 186, 116), QColor(150, 108, 60), QColor(160, 156, 150)};
   const QColor fill = fills[std::clamp(state, 0, 3)];
   QImage canvas = NewCanvas(size.width(), size.height());
@@ -278,7 +297,15 @@ Picture PanelButton(const std::string& symbol, int state, QSize size) {
   box.addRoundedRect(QRectF(0.5, 0.5, size.width() - 1.0, size.height() - 1.0), 3, 3);
   FillOutlined(p, box, g, Dark(fill, 0.35), 1.0);
   const double d = state == 2 ? 0.7 : 0.0;
-  Symbol(p, symbol, QRectF(d, d, size.width(), size.height()), state == 3 ? QColor(120, 120, 120) : kInk);
+  const QColor ink = state == 3 ? QColor(120, 120, 120) : kInk;
+  if (caption.isEmpty()) {
+    Symbol(p, symbol, QRectF(d, d, size.width(), size.height()), ink);
+  } else {
+    const double side = size.height();
+    Symbol(p, symbol, QRectF(d + 3, d + 2, side - 4, side - 4), ink);
+    LetterIn(p, QRectF(side + 1 + d, d, size.width() - side - 4, size.height()), Qt::AlignHCenter, caption,
+             std::min(10.0, size.height() - 7.0), ink);
+  }
   p.end();
   return Finish(canvas, QPoint(0, 0));
 }
@@ -292,8 +319,12 @@ Picture GuildPanel() {
   for (int r = 0; r < 9; ++r)
     if (r % 2) p.fillRect(QRectF(8, 20 + r * 21, 296, 21), WithAlpha(Dark(kParchment, 0.2), 50));
   Box(p, QRectF(6, 2, 300, 18), Mix(kWood, kParchment, 0.4), Dark(kWood, 0.2), 3);
+  const char* const columns[] = {"Member", "Level", "Job", "Seen"};
+  const double columnLeft[] = {14, 124, 180, 250};
+  for (int i = 0; i < 4; ++i) LetterIn(p, QRectF(columnLeft[i], 2, 52, 18), Qt::AlignLeft, columns[i], 9, kInk);
   Box(p, QRectF(314, 2, 198, 206), QColor(150, 110, 70), kWoodDark, 3);
   Grain(p, QRectF(316, 4, 194, 202), 91, WithAlpha(kWoodDark, 50), 30);
+  LetterIn(p, QRectF(320, 4, 186, 18), Qt::AlignHCenter, "Notice board", 10, kTitleInk, Weight::Bold, kWoodDark);
   p.end();
   return Finish(canvas, QPoint(-6, -30));
 }
@@ -317,6 +348,7 @@ Picture NoGuildBanner() {
   p.setPen(QPen(kInk, 2.0, Qt::DashLine));
   p.setBrush(WithAlpha(QColor(120, 140, 200), 90));
   p.drawPath(shield);
+  LetterIn(p, QRectF(6, 110, 190, 16), Qt::AlignHCenter, "You have no guild yet", 10, kInk);
   Box(p, QRectF(290, 0.5, 140, 100), QColor(250, 244, 226), Dark(kParchment, 0.5), 2);
   p.setPen(QPen(WithAlpha(kInk, 110), 1.0));
   for (int i = 0; i < 5; ++i) p.drawLine(QPointF(302, 20 + i * 15), QPointF(418 - (i % 2) * 30, 20 + i * 15));
