@@ -66,6 +66,7 @@
 #include "world/Skill.h"
 #include "world/Npc.h"
 #include "world/TolloCharacter.h"
+#include "world/WorldReset.h"
 
 namespace {
 
@@ -824,8 +825,8 @@ bool TMainForm::LoadAndPlace(bool FromMapList) {
   const bool wasRunning = FFrameTimer->Enabled();
   FFrameTimer->SetEnabled(false);
   if (!FFolderLocked) {
-    // A load that fails may leave the map and sprites pointing into the archives: none of them is
-    // freed by another folder from now on.
+    // The scene will point into the archives: no other folder frees them from now on (a first load
+    // that fails releases its scene and lifts this again).
     FFolderLocked = true;
     FOpenKZFolder->setEnabled(false);
     SetEditionEnabled(false);
@@ -842,6 +843,7 @@ bool TMainForm::LoadAndPlace(bool FromMapList) {
       failure = "Unknown error";
     }
     if (failure) {
+      if (!FFirstLoadDone) ReleaseFailedFirstLoad();
       FFrameTimer->SetEnabled(wasRunning);
       std::string map = "Map " + ::CurrentMapID;
       if (FromMapList && ::CurrentMapID == FChosenLinkTarget && FChosenMapID != ::CurrentMapID)
@@ -877,6 +879,19 @@ bool TMainForm::LoadAndPlace(bool FromMapList) {
     for (const char* caption : {"Skill", "Damage Skin"}) ToolButton(QString::fromLatin1(caption))->setEnabled(true);
   }
   return true;
+}
+
+void TMainForm::ReleaseFailedFirstLoad() {
+  // Textures go with the windows and the caches: the render window's context must be current.
+  FRenderForm->Device().MakeCurrent();
+  // The in-game windows refer to the archives' nodes: they go first, and a new engine takes their place.
+  FinalizeUIUtils();
+  CreateGuiEngine(*FRenderForm);
+  ReleaseLoadedWorld();
+  FFolderLocked = false;
+  FOpenKZFolder->setEnabled(true);
+  SetEditionEnabled(true);
+  FSelectFolderForm->SetLocked(false);
 }
 
 void TMainForm::FillWorldMapList() {

@@ -205,8 +205,12 @@ private:
   void GuardFrame(const std::function<void()>& Work);
   // Loads CurrentMapID and places the avatar, its companions and the camera at the spawn point;
   // enables the frame timer and, at the first load, the tool strip. A failing load is reported
-  // (naming the chosen list row's link when FromMapList) and leaves the frame timer as it was.
+  // (naming the chosen list row's link when FromMapList) and leaves the frame timer as it was; a
+  // failing first load leaves nothing behind (ReleaseFailedFirstLoad).
   bool LoadAndPlace(bool FromMapList);
+  // Everything a first load that failed made goes (the in-game windows, the sprites, the caches and
+  // their textures, the music), and the folder and the edition are free to change again.
+  void ReleaseFailedFirstLoad();
   void FillWorldMapList();
 
   TMainFormServices FServices;
@@ -265,7 +269,8 @@ private:
   TSize FMonitorSize;
   bool FSetUpDone = false;
   bool FFirstLoadDone = false;
-  // Set by the first load attempt: from then on the folder and the edition stay as they are.
+  // Set by a load attempt: from then on the folder and the edition stay as they are, unless that
+  // attempt was the first and failed.
   bool FFolderLocked = false;
   // The id of the row last chosen in the map list (CurrentMapID is its info/link target, if any).
   std::string FChosenMapID;

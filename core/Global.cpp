@@ -238,33 +238,45 @@ void Randomize() { Generator().seed(CurrentTickCount()); }
 
 void RandomSeed(std::uint32_t Seed) { Generator().seed(Seed); }
 
-void ResetGlobal() {
+void ReleaseLoadedScene() {
   // Sprites hold pictures of the caches, and the caches nodes of the archives.
-  SpriteEngine.reset();
-  for (auto& engine : LayerEngines) engine.reset();
-  GameDevice = nullptr;
-  AvatarPreviewDevice = nullptr;
-  AvatarCropDevice = nullptr;
-  GameCanvas = TGameCanvas{};
-  GameTextRenderer = nullptr;
-  GameKeyboard = nullptr;
+  for (auto* engine : {SpriteEngine.get(), LayerEngines[0].get(), LayerEngines[1].get()}) {
+    if (!engine) continue;
+    engine->ClearCurrent();
+    for (std::int32_t group = 0; group < engine->GroupCount(); ++group) engine->ClearGroup(group);
+    engine->Clear();
+    engine->WorldX = 0;
+    engine->WorldY = 0;
+  }
   for (TTextureDict* cache : {&MapTextures, &ImageTextures}) {
     for (auto& [node, texture] : *cache) gfx::DestroyTexture(texture);
     cache->clear();
   }
   ImageEntries.clear();
   MapImageEntries.clear();
-  ResetArchives();
-  TimerTicks.clear();
-  GameFolder.clear();
-  DisplaySize = {1024, 768};
-  KoreanData = false;
-  ViewMode = 0;
   SoundList.clear();
   LastDamage = 0;
   CameraX = PrevCameraX = CameraDeltaX = 0;
   CameraY = PrevCameraY = CameraDeltaY = 0;
   AvatarData.clear();
   DropData.clear();
+}
+
+void ResetGlobal() {
+  SpriteEngine.reset();
+  for (auto& engine : LayerEngines) engine.reset();
+  ReleaseLoadedScene();
+  GameDevice = nullptr;
+  AvatarPreviewDevice = nullptr;
+  AvatarCropDevice = nullptr;
+  GameCanvas = TGameCanvas{};
+  GameTextRenderer = nullptr;
+  GameKeyboard = nullptr;
+  ResetArchives();
+  TimerTicks.clear();
+  GameFolder.clear();
+  DisplaySize = {1024, 768};
+  KoreanData = false;
+  ViewMode = 0;
   SetTickCountSource({});
 }

@@ -142,6 +142,11 @@ void FinalizeGlobal();
 // archives with the link lookup, the timer table, the sounds, the data dictionaries, the camera,
 // the folder and the display size; the tick count reads the clock again.
 void ResetGlobal();
+// Lets go what map loads made here, as before the first load: every sprite of the engines (the
+// engines stay, with the camera back at 0, 0), the texture caches with their textures, the path
+// caches, the sounds in flight, the avatar's and the animations' data and the camera's values. The
+// archives, the folder, the display size, the view mode, the timers and the devices stay.
+void ReleaseLoadedScene();
 
 // Scene objects, made by the main window's set-up and kept for the whole run.
 namespace gfx {

@@ -111,16 +111,12 @@ void TCustomAEditBox::CopyToClipboard() {
   if (TEngineHost* host = Host()) host->SetClipboardText(SelText());
 }
 
-std::int32_t TCustomAEditBox::ReplaceSelection(std::u32string Insert) {
+std::int32_t TCustomAEditBox::ReplaceSelection(const std::u32string& Insert) {
   std::u32string chars = Chars();
   const std::int32_t start = SelStart();
-  chars.erase(start, SelLength());
-  // What does not fit below the maximum length stays out; the text already there is kept.
-  if (FMaxLength > 0) {
-    const auto room = std::max<std::int32_t>(0, FMaxLength - static_cast<std::int32_t>(chars.size()));
-    if (static_cast<std::int32_t>(Insert.size()) > room) Insert.resize(room);
-  }
-  chars.insert(start, Insert);
+  chars.replace(start, SelLength(), Insert);
+  // The text writer cuts a text longer than the maximum length from its end: in a full box what is
+  // inserted pushes the last characters out, and what lands past the end is lost.
   SetText(FromChars(chars));
   return start + static_cast<std::int32_t>(Insert.size());
 }
@@ -210,13 +206,9 @@ void TCustomAEditBox::KeyDown(std::uint16_t& Key, TShiftState Shift) {
 
 void TCustomAEditBox::KeyPress(char32_t& Key) {
   if (!IsControlChar(Key) && !ReadOnly) {
-    // A full box takes no more characters (none of the text is pushed out).
-    const bool full = FMaxLength > 0 && static_cast<std::int32_t>(Chars().size()) - SelLength() >= FMaxLength;
-    if (!full) {
-      const std::int32_t caret = ReplaceSelection(std::u32string(1, Key));
-      Change();
-      Place(caret, caret);
-    }
+    const std::int32_t caret = ReplaceSelection(std::u32string(1, Key));
+    Change();
+    Place(caret, caret);
   } else if (Key == kCharCopy) {
     CopyToClipboard();
   } else if (Key == kCharPaste) {

@@ -76,8 +76,9 @@ private:
   void Place(std::int32_t Start, std::int32_t End);
   // The character position under X, measured from where the text is drawn.
   std::int32_t PositionAt(int X) const;
-  // Replaces the selection by Insert (at most what fits below MaxLength); returns the caret after it.
-  std::int32_t ReplaceSelection(std::u32string Insert);
+  // Replaces the selection by Insert through the text writer; returns the position just after the
+  // inserted text, which may lie past the end of a text cut back to MaxLength.
+  std::int32_t ReplaceSelection(const std::u32string& Insert);
   TEngineHost* Host() const;
 
   std::int32_t FMaxLength = 0;

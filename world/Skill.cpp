@@ -340,9 +340,13 @@ void EndSkillCast() {
 }
 
 void InitializeSkill() {
+  ReleaseSkillState();
+  HasSkill001 = false;
+}
+
+void ReleaseSkillState() {
   SkillKeyMap.clear();
   LoadedSkillIDs.clear();
-  HasSkill001 = false;
   CurrentSkillEntry = nullptr;
   SkillMultiHit = false;
   CurrentHitDelay = 0;

@@ -113,3 +113,5 @@ void EndSkillCast();
 // Module start-up and shut-down: empty key map and id list, no skill in use, ready.
 void InitializeSkill();
 void FinalizeSkill();
+// The same but for HasSkill001, which the folder opening decides.
+void ReleaseSkillState();

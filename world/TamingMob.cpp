@@ -289,8 +289,12 @@ void TTamingMob::DoMove(float MoveCount) {
 }
 
 void FinalizeTamingMob() {
-  MountEntry = nullptr;
+  ReleaseMount();
   SaddleList.clear();
+}
+
+void ReleaseMount() {
+  MountEntry = nullptr;
   MountPartImages.clear();
   SaddleDelays.clear();
   ChairMount = false;

@@ -57,3 +57,5 @@ extern bool ChairMount;
 
 // The module's variables back to their defaults (the sprites belong to the engine).
 void FinalizeTamingMob();
+// The same but for the saddle list, which the folder opening reads: the mount goes.
+void ReleaseMount();

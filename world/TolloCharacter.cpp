@@ -1261,6 +1261,12 @@ void InitializeTolloCharacter() { ResetTolloCharacter(); }
 void FinalizeTolloCharacter() { ResetTolloCharacter(); }
 
 void ResetTolloCharacter() {
+  ReleaseAvatarState();
+  if (AvatarTargetTexture) gfx::DestroyTexture(AvatarTargetTexture);
+  AvatarTargetTexture = {};
+}
+
+void ReleaseAvatarState() {
   LocalPlayer = nullptr;
   EquippedIDs.clear();
   LoadedEquipIDs.clear();
@@ -1283,8 +1289,6 @@ void ResetTolloCharacter() {
   SkillAttack = false;
   CurrentSkillID.clear();
   Morphed = false;
-  if (AvatarTargetTexture) gfx::DestroyTexture(AvatarTargetTexture);
-  AvatarTargetTexture = {};
   AvatarForm::SaveAllFrames = AvatarForm::SaveSingleFrame = AvatarForm::ChangeExpressionListBox = false;
   AvatarForm::Frame = 0;
   AvatarForm::AllFrames.clear();

@@ -243,3 +243,6 @@ void FinalizeTolloCharacter();
 // Returns every variable of this module to its declared default; the two avatar textures are
 // destroyed and the local player is let go (it belongs to the engine).
 void ResetTolloCharacter();
+// The same without the avatar preview target, which the program makes once at start-up: the avatar,
+// what it wears and its texture go.
+void ReleaseAvatarState();

@@ -313,29 +313,33 @@ void FinalizeTolloMap() {
   ResetTolloMap();
 }
 
-void ResetTolloMap() {
-  MapNames.clear();
-  CurrentMapID.clear();
+void ReleaseLoadedMap() {
   LoadedMapID.clear();
   MapRoot = nullptr;
   MapInfo.clear();
   BoundLeft = BoundTop = BoundRight = BoundBottom = 0;
   BoundBottomAlt = 0;
-  DisplayOffsetY = 0;
   ReloadMap = false;
   MapLoaded = false;
   PortalFading = false;
   FadeAlpha = 0;
   FadeStep = 0;
   SaveMapMode = false;
-  NewArchiveLayout = false;
-  MapHasMiniMap = false;
-  MiniMapEntry = nullptr;
-  MiniMapWidth = MiniMapHeight = 0;
   MapMobCount = 0;
   BgmName.clear();
   BgmHistory.clear();
   BgmPlayer.reset();
+}
+
+void ResetTolloMap() {
+  ReleaseLoadedMap();
+  MapNames.clear();
+  CurrentMapID.clear();
+  DisplayOffsetY = 0;
+  NewArchiveLayout = false;
+  MapHasMiniMap = false;
+  MiniMapEntry = nullptr;
+  MiniMapWidth = MiniMapHeight = 0;
   BannerText.clear();
   UIStyle = 0;
   ShowTile = ShowObj = ShowBack = ShowFront = ShowNpc = ShowMob = ShowPortal = ShowPlayer = ShowUI = ShowMiniMap =

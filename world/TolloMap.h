@@ -63,6 +63,10 @@ void FinalizeTolloMap();
 // Returns every variable of this module to its declared default (the music stream stops; the map's
 // nodes, owned by the archives, are only let go).
 void ResetTolloMap();
+// Lets the loaded map go, as before the first load: its nodes and info, the camera bounds, the fade,
+// the music and its history. What the folder opening decided (map names, layout, UI style), the
+// chosen map and its mini map, the display offset, the banner and the display flags stay.
+void ReleaseLoadedMap();
 
 // Number helpers for MapInfo values (numbers and numeric text convert; anything else gives Default).
 double MapInfoNumber(const std::string& Name, double Default = 0);

@@ -26,6 +26,33 @@
 #include "world/TolloEffect.h"
 #include "world/TolloMap.h"
 
+void ReleaseLoadedWorld() {
+  // The sprites go first, while the state they read is still there.
+  ReleaseLoadedScene();
+  ReleaseLoadedMap();
+  ReleaseAvatarState();
+  ReleaseSkillState();
+  ReleaseMount();
+  ResetFootholds();
+  ResetLadderRopes();
+  ResetMapPortal();
+  ResetMapBack();
+  ResetMob2();
+  ResetMobDrop();
+  NpcLabelsDirty = false;
+  DroppedNpcIDs.clear();
+  ResetNameTag();
+  FinalizeMobInfo();
+  SetEffects.clear();
+  ItemEffects.clear();
+  FinalizePet();
+  FinalizeTolloChair();
+  FinalizeMonsterFamiliar();
+  FinalizeAndroid();
+  ResetTolloCharacterEx();
+  FinalizeXqUtils();
+}
+
 void ResetWorldModules() {
   ResetTolloCharacter();
   ResetTolloMap();

@@ -1,7 +1,7 @@
 // The shell on the sample game when things go wrong: archives spelt in another letter case (also
-// for the forms' own archive copies), LOAD MAP of a map that is missing or damaged, a folder opened
-// again under a running map or after a failed first load, a form's fill that fails, and Mute
-// without music.
+// for the forms' own archive copies), LOAD MAP of a map that is missing or damaged, a first load
+// that fails and leaves the folder free, no folder opened under a running map, a form's fill that
+// fails, and Mute without music.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <functional>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
@@ -26,6 +27,8 @@
 #include "core/XQArchive.h"
 #include "core/XQDirectory.h"
 #include "core/XQIMGFile.h"
+#include "gui/StatusBar3Chat.h"
+#include "gui/UI_Utils.h"
 #include "platform/Error.h"
 #include "platform/sound/SoundOutput.h"
 #include "platform/timing/FrameTimer.h"
@@ -33,6 +36,8 @@
 #include "tests/support/SampleGameFolder.h"
 #include "tools/sample-game/SampleGame.h"
 #include "tools/xqwrite/ImgWriter.h"
+#include "world/Footholds.h"
+#include "world/MapPortal.h"
 #include "world/TolloCharacter.h"
 #include "world/TolloMap.h"
 
@@ -229,34 +234,94 @@ TEST_F(FailedLoadTest, LoadingGoesWhenAFormsFillFails) {
   }
 }
 
-TEST_F(FailedLoadTest, AFailedFirstLoadLocksTheFolder) {
+// A first load that fails, and where: before the avatar was made (the mobs' archive is cut to half)
+// or after the map, the avatar and its music were made, while the in-game windows were being built.
+struct TFailedFirstLoad {
+  const char* Name;
+  const char* Archive;  // the archive the error names
+  void (*Damage)(const fs::path& Folder);
+};
+
+class FailedFirstLoadTest : public FailedLoadTest, public ::testing::WithParamInterface<TFailedFirstLoad> {};
+
+TEST_P(FailedFirstLoadTest, LeavesNothingBehindAndTheFolderFree) {
+  const TFailedFirstLoad& c = GetParam();
   CopySampleGame(game.Path());
-  // The hollow's object set is damaged: the load fails after the scene was begun.
-  ASSERT_NO_FATAL_FAILURE(OverwriteImg(MapFile(), "Obj/hollow.img", ImgWithUnknownTag(82)));
+  ASSERT_NO_FATAL_FAILURE(c.Damage(game.Path()));
   ASSERT_NO_FATAL_FAILURE(ShowMainForm());
   TSelectFolderForm* dialog = main->SelectFolderForm();
   ASSERT_TRUE(dialog->OpenFolder(game.Path().string()));
-  EXPECT_TRUE(main->OpenKZFolder()->isEnabled());
-  main->ChooseMap(sample_game::HollowMapId);
+  main->ChooseMap(sample_game::FieldMapId);
   main->LoadMapButton()->click();
   ASSERT_EQ(messages.errors.size(), 1u);
+  EXPECT_NE(messages.errors[0].find(std::string("(in ") + c.Archive), std::string::npos) << messages.errors[0];
 
-  EXPECT_TRUE(dialog->Locked());
-  EXPECT_FALSE(main->OpenKZFolder()->isEnabled());
-  TXQArchive* map = MapArchive.get();
-  EXPECT_FALSE(dialog->OpenFolder(game.Path().string()));
-  EXPECT_FALSE(main->OpenGameFolder(game.Path().string()));
-  EXPECT_EQ(MapArchive.get(), map);
+  // The folder, the edition and the tool strip are as before the load.
+  EXPECT_TRUE(main->OpenKZFolder()->isEnabled());
+  EXPECT_TRUE(main->ComboKey()->isEnabled());
+  EXPECT_FALSE(dialog->Locked());
+  EXPECT_FALSE(main->ToolButton(QStringLiteral("Avatar"))->isEnabled());
+  EXPECT_FALSE(main->FrameTimer().Enabled());
+  EXPECT_EQ(main->LoadedMapID(), "");
+  // Nothing the load made is left to point into the archives.
+  EXPECT_EQ(SpriteEngine->Count(), 0);
+  for (const auto& engine : LayerEngines) EXPECT_EQ(engine->Count(), 0);
+  EXPECT_EQ(LocalPlayer, nullptr);
+  EXPECT_EQ(MapRoot, nullptr);
+  EXPECT_FALSE(MapLoaded);
+  EXPECT_EQ(FootholdTree, nullptr);
+  EXPECT_TRUE(PortalList.empty());
+  EXPECT_TRUE(MapTextures.empty());
+  EXPECT_TRUE(MapImageEntries.empty());
+  EXPECT_TRUE(ImageTextures.empty());
+  EXPECT_TRUE(ImageEntries.empty());
+  EXPECT_EQ(BgmPlayer, nullptr);
+  EXPECT_TRUE(UIFormDict.empty());
+  EXPECT_TRUE(UITextureCache.empty());
+  EXPECT_EQ(ChatInput, nullptr);
 
-  // Another map of the same folder still loads, and draws.
+  // The good folder, chosen as a user does, loads and runs.
+  main->OpenKZFolder()->click();
+  EXPECT_TRUE(dialog->isVisible());
+  browser.answer = SampleGameFolder().string();
+  dialog->SelectWithBrowser();
+  ASSERT_EQ(GameFolder, SampleGameFolder().string());
   messages.errors.clear();
   main->ChooseMap(sample_game::FieldMapId);
   main->LoadMapButton()->click();
-  EXPECT_TRUE(messages.errors.empty()) << messages.errors.front();
+  ASSERT_TRUE(messages.errors.empty()) << messages.errors.front();
   EXPECT_EQ(main->LoadedMapID(), sample_game::FieldMapId);
+  EXPECT_FALSE(main->OpenKZFolder()->isEnabled());
+  EXPECT_TRUE(dialog->Locked());
+  EXPECT_TRUE(main->ToolButton(QStringLiteral("Avatar"))->isEnabled());
+  EXPECT_NE(LocalPlayer, nullptr);
+  EXPECT_NE(ChatInput, nullptr);
   main->FrameTimer().SetEnabled(false);
-  RunStepAndDraw();
+  for (int i = 0; i < 3; ++i) RunStepAndDraw();
+  ExpectEveryMapPicture(sample_game::FieldMapId);
+  const QImage frame = main->GrabRenderFrame();
+  ASSERT_FALSE(frame.isNull());
+  const QRgb corner = frame.pixel(5, 5);
+  bool varied = false;
+  for (int y = 0; y < frame.height() && !varied; y += 16)
+    for (int x = 0; x < frame.width() && !varied; x += 16) varied = frame.pixel(x, y) != corner;
+  EXPECT_TRUE(varied);
+  EXPECT_TRUE(messages.errors.empty()) << messages.errors.front();
 }
+
+void CutMobArchiveToHalf(const fs::path& Folder) {
+  const fs::path mob = Folder / "Mob.xq";
+  fs::resize_file(mob, fs::file_size(mob) / 2);
+}
+
+void DamageStatusBar(const fs::path& Folder) {
+  OverwriteImg(Folder / "UI.xq", "StatusBar3.img", ImgWithUnknownTag(82));
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, FailedFirstLoadTest,
+                         ::testing::Values(TFailedFirstLoad{"MobArchiveCutToHalf", "Mob.xq", CutMobArchiveToHalf},
+                                           TFailedFirstLoad{"StatusBarDamaged", "UI.xq", DamageStatusBar}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(FailedLoadTest, AMissingMapLeavesTheRunningSceneRunning) {
   ASSERT_NO_FATAL_FAILURE(LoadSampleMap(sample_game::FieldMapId));
@@ -325,6 +390,10 @@ TEST_F(FailedLoadTest, DamagedMapDataNamesItsPlaceAndTheNextLoadWorks) {
   ASSERT_EQ(messages.errors.size(), 1u);
   EXPECT_NE(messages.errors[0].find("(in Map.xq, Obj/hollow.img, node x)"), std::string::npos) << messages.errors[0];
   EXPECT_TRUE(main->FrameTimer().Enabled());
+  // A failing load after a good one keeps the folder and the edition as they are.
+  EXPECT_FALSE(main->OpenKZFolder()->isEnabled());
+  EXPECT_FALSE(main->ComboKey()->isEnabled());
+  EXPECT_TRUE(main->SelectFolderForm()->Locked());
   for (int i = 0; i < 3; ++i) RunStepAndDraw();
 
   messages.errors.clear();

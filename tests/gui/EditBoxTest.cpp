@@ -69,22 +69,28 @@ TEST_F(EditBoxTest, TypingDeletingAndTheMaximumLength) {
   EXPECT_EQ(Edit->Text(), "a\xC3\xA9z");
   EXPECT_EQ(Edit->SelStart(), 3);
 
-  // A full box takes no more characters, at the end or inside, and drops none of its own.
+  // In a full box the text is cut back to the maximum length after each character: one typed at the
+  // end is lost, one typed inside pushes the last character out. Either is still a change.
   Edit->SetMaxLength(5);
   Set("abcde", 5);
-  const int before = Changes;
+  int before = Changes;
   Host.Type(U"x");
   EXPECT_EQ(Edit->Text(), "abcde");
-  EXPECT_EQ(Edit->SelStart(), 5);
+  EXPECT_EQ(Edit->Selection().StartPos, 5);
+  EXPECT_EQ(Edit->Selection().EndPos, 5);
+  EXPECT_EQ(Changes, before + 1);
   Edit->SetSelStart(2);
-  Host.Type(U"x");
-  EXPECT_EQ(Edit->Text(), "abcde");
-  EXPECT_EQ(Changes, before);
+  before = Changes;
+  Host.Type(U"xy");
+  EXPECT_EQ(Edit->Text(), "abxyc");
+  EXPECT_EQ(Edit->SelStart(), 4);
+  EXPECT_EQ(Changes, before + 2);
   // Typing over a selection in a full box replaces it.
   Edit->SetSelStart(1);
   Edit->SetSelLength(2);
-  Host.Type(U"x");
-  EXPECT_EQ(Edit->Text(), "axde");
+  Host.Type(U"z");
+  EXPECT_EQ(Edit->Text(), "azyc");
+  EXPECT_EQ(Edit->SelStart(), 2);
   // Writing the text or the maximum length cuts it.
   Edit->SetText("0123456789");
   EXPECT_EQ(Edit->Text(), "01234");
@@ -117,8 +123,10 @@ TEST_F(EditBoxTest, Clipboard) {
       {"paste over a selection", "abcd", 1, 2, false, 0, kCharPaste, "x", "axd", "x", 2},
       {"paste takes the clipboard text as it stands", "ab", 1, 0, false, 0, kCharPaste, "x\ty", "ax\tyb", "x\ty", 4},
       {"an empty clipboard still deletes the selection", "abcd", 1, 2, false, 0, kCharPaste, "", "ad", "", 1},
-      // Only what fits is pasted: the text already in the box is never pushed out.
-      {"paste takes only what fits", "abc", 1, 0, false, 5, kCharPaste, "xyz", "axybc", "xyz", 3},
+      // The pasted text goes in whole and the result is cut back to the maximum length from its end.
+      {"paste pushes the end out of a full box", "abc", 1, 0, false, 5, kCharPaste, "xyz", "axyzb", "xyz", 4},
+      {"paste runs past the end of a full box", "abc", 2, 0, false, 4, kCharPaste, "xyz", "abxy", "xyz", 4},
+      {"paste at the end of a full box is lost", "abc", 3, 0, false, 3, kCharPaste, "xyz", "abc", "xyz", 3},
       {"paste into a read-only box", "abc", 1, 0, true, 0, kCharPaste, "xyz", "axyzbc", "xyz", 4},
       {"copy", "abcd", 1, 2, false, 0, kCharCopy, "old", "abcd", "bc", -1},
       {"copy without selection keeps the clipboard", "abcd", 1, 0, false, 0, kCharCopy, "old", "abcd", "old", 1},
