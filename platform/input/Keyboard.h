@@ -80,7 +80,7 @@ bool IsTextEntry(const QObject* object);
 
 // Installed on the application: records every key press and release into the state (never
 // consuming the event) and releases all keys when the application loses the focus. A key that goes
-// down in a text box is not recorded (its release always is).
+// down while a text box has it or has the focus is not recorded (its release always is).
 class KeyboardFilter : public QObject {
 public:
   explicit KeyboardFilter(KeyboardState& state, QObject* parent = nullptr);

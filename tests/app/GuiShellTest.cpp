@@ -5,11 +5,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMouseEvent>
-#include <QWheelEvent>
 
 #include "app/RenderWindow.h"
 #include "app/ShowOptionUnit.h"
@@ -21,6 +19,7 @@
 #include "gui/UIWindow2Item.h"
 #include "gui/UI_Utils.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/WindowInput.h"
 #include "tools/sample-game/SampleGame.h"
 #include "world/NameTag.h"
 #include "world/TolloMap.h"
@@ -34,13 +33,14 @@ protected:
     ShellTest::TearDown();
   }
   TRenderForm& Render() { return *main->RenderForm(); }
+  // Input through the main window, as the window system gives it: the mouse over the render window,
+  // keys with the render window focused.
   void Mouse(QEvent::Type Type, QPoint At, Qt::MouseButton Button, Qt::MouseButtons Held) {
-    QMouseEvent event(Type, QPointF(At), Render().mapToGlobal(QPointF(At)), Button, Held, Qt::NoModifier);
-    QApplication::sendEvent(&Render(), &event);
+    window_input::Mouse(Render(), Type, At, Button, Held);
   }
-  void Key(int QtKey, const QString& Text, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
-    QKeyEvent press(QEvent::KeyPress, QtKey, Modifiers, Text);
-    QApplication::sendEvent(&Render(), &press);
+  void Key(Qt::Key QtKey, const QString& Text, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+    Render().setFocus();
+    window_input::KeyClick(Render(), QtKey, Text, Modifiers);
   }
 };
 
@@ -82,10 +82,8 @@ TEST_F(GuiShellTest, TheEngineTakesTheRenderWindowsInputInDisplayCoordinates) {
   // One wheel notch over a control reaches it twice: through its wheel handling and the host's wheel-down.
   int downs = 0;
   button->OnMouseWheelDown = [&](TAControl*, TShiftState, TPointI, bool&) { ++downs; };
-  Mouse(QEvent::MouseMove, {400, 300}, Qt::NoButton, Qt::NoButton);
-  QWheelEvent wheel(QPointF(400, 300), Render().mapToGlobal(QPointF(400, 300)), QPoint(), QPoint(0, -120), Qt::NoButton,
-                    Qt::NoModifier, Qt::NoScrollPhase, false);
-  QApplication::sendEvent(&Render(), &wheel);
+  Mouse(QEvent::MouseMove, {400, 301}, Qt::NoButton, Qt::NoButton);
+  window_input::Wheel(Render(), {400, 301}, -120);
   EXPECT_EQ(downs, 2);
 }
 
@@ -112,11 +110,11 @@ protected:
     DisplaySize = TPoint{1024, 768};
     ShellTest::TearDown();
   }
-  // A key typed into the main window with no widget focused.
-  void MainKey(int QtKey, const QString& Text) {
-    if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
-    QKeyEvent press(QEvent::KeyPress, QtKey, Qt::NoModifier, Text);
-    QApplication::sendEvent(main.get(), &press);
+  // Keys typed into the active main window with no widget focused.
+  void MainKeys(const QString& Text) {
+    ASSERT_TRUE(window_input::Activate(*main));
+    if (QWidget* focus = main->focusWidget()) focus->clearFocus();
+    window_input::TypeText(*main, Text);
   }
 };
 
@@ -138,9 +136,9 @@ TEST_F(GameScreenShellTest, TheFirstLoadBuildsTheScreenAndTheMainWindowsKeysReac
   EXPECT_TRUE(UIFormDict[kChatWindowName]->Visible());
 
   ChatInput->SetText("");
-  for (QChar c : QStringLiteral("hi all")) MainKey(c == ' ' ? Qt::Key_Space : Qt::Key_A, QString(c));
+  ASSERT_NO_FATAL_FAILURE(MainKeys(QStringLiteral("hi all")));
   EXPECT_EQ(ChatInput->Text(), "hi all");
-  MainKey(Qt::Key_Return, QStringLiteral("\r"));
+  window_input::KeyClick(*main, Qt::Key_Return);
   ASSERT_FALSE(ChatLines.empty());
   EXPECT_EQ(ChatLines.back(), "hi all");
   EXPECT_EQ(ChatInput->Text(), "  ");

@@ -1,15 +1,22 @@
-// Mouse and keys in the running game screen, sent to the real main window and render window: drags
-// in the scene stay in the scene, a press is one mouse-down, a release ends the drag its press
-// started, and typed keys land in the chat box or in the desktop box that has them, not both.
+// Mouse and keys in the running game screen, delivered as the window system delivers them (to the
+// top-level window, which hands them on): drags in the scene stay in the scene, a press is one
+// mouse-down, a release ends the drag its press started, a click belongs to the control pressed,
+// and typed keys land in the chat box and the game keyboard or in the desktop box that has them,
+// never in both.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
+#include <vector>
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
+#include <QAbstractSpinBox>
 #include <QLineEdit>
-#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextEdit>
 
 #include "app/RenderWindow.h"
 #include "app/ShowOptionUnit.h"
@@ -22,6 +29,7 @@
 #include "gui/UI_Utils.h"
 #include "platform/input/Keyboard.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/WindowInput.h"
 #include "tools/sample-game/SampleGame.h"
 
 namespace {
@@ -32,6 +40,27 @@ const std::string kEventButton = std::string(kMenuBarPath) + "/button:Event";
 const std::string kMenuButton = std::string(kMenuBarPath) + "/button:Menu";
 const std::string kStatWindow = std::string(kStatMainPath) + "backgrnd";
 const std::string kChatTopEdge = "UI.xq/StatusBar3.img/chat/ingame/view/min/top";
+
+// Counts the mouse and wheel events that reach the watched widgets themselves: those a child left
+// to its parents.
+class TMouseWatch : public QObject {
+public:
+  explicit TMouseWatch(std::initializer_list<QWidget*> Widgets) {
+    for (QWidget* widget : Widgets) widget->installEventFilter(this);
+  }
+  int Count = 0;
+  bool eventFilter(QObject*, QEvent* Event) override {
+    switch (Event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel: ++Count; break;
+      default: break;
+    }
+    return false;
+  }
+};
 
 class InputRoutingTest : public ShellTest {
 protected:
@@ -53,11 +82,10 @@ protected:
 
   TRenderForm& Render() { return *main->RenderForm(); }
 
+  // A mouse event at At, a point of To (the render window unless given), through To's window.
   void Mouse(QEvent::Type Type, QPoint At, Qt::MouseButton Button, Qt::MouseButtons Held,
              Qt::KeyboardModifiers Modifiers = Qt::NoModifier, QWidget* To = nullptr) {
-    QWidget* target = To ? To : &Render();
-    QMouseEvent event(Type, QPointF(At), target->mapToGlobal(QPointF(At)), Button, Held, Modifiers);
-    QApplication::sendEvent(target, &event);
+    window_input::Mouse(To ? *To : Render(), Type, At, Button, Held, Modifiers);
   }
   void Press(QPoint At) { Mouse(QEvent::MouseButtonPress, At, Qt::LeftButton, Qt::LeftButton); }
   void Release(QPoint At) { Mouse(QEvent::MouseButtonRelease, At, Qt::LeftButton, Qt::NoButton); }
@@ -73,19 +101,13 @@ protected:
     Mouse(QEvent::MouseButtonRelease, target->mapFromGlobal(start + To - From), Qt::LeftButton, Qt::NoButton,
           Qt::NoModifier, On);
   }
-  // One key typed on the widget that has the focus (or the main window), press and release.
-  void Type(int QtKey, const QString& Text, Qt::KeyboardModifiers Modifiers = Qt::NoModifier, bool Repeat = false) {
-    QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : main.get();
-    QKeyEvent press(QEvent::KeyPress, QtKey, Modifiers, Text, Repeat);
-    QApplication::sendEvent(to, &press);
-    if (Repeat) return;
-    QKeyEvent release(QEvent::KeyRelease, QtKey, Modifiers, Text);
-    QApplication::sendEvent(to, &release);
+  // Keys go to the active window (its focus widget takes them).
+  QWidget& KeyWindow() {
+    QWidget* active = QApplication::activeWindow();
+    return active ? *active : *main;
   }
-  void TypeText(const QString& Text) {
-    for (QChar c : Text) Type(c == ' ' ? Qt::Key_Space : Qt::Key_A + (c.toLower().unicode() - 'a'), QString(c));
-  }
-  void Enter() { Type(Qt::Key_Return, QStringLiteral("\r")); }
+  void TypeText(const QString& Text) { window_input::TypeText(KeyWindow(), Text); }
+  void Enter() { window_input::KeyClick(KeyWindow(), Qt::Key_Return); }
 
   static TAForm* Window(const std::string& Key) {
     const auto it = UIFormDict.find(Key);
@@ -125,6 +147,8 @@ TEST_F(InputRoutingTest, DragsInTheSceneLeaveTheMainWindowWhereItIs) {
   ASSERT_NE(stat, nullptr);
   const QPoint title = PointOn(stat);
   const QPoint home = main->pos();
+  // The scene keeps its mouse events: none goes on to the windows around it.
+  TMouseWatch around{main.get(), main->centralWidget()};
 
   // The Stat window's own surface: the in-game window moves, the main window stays.
   const std::int32_t left = stat->Left();
@@ -141,6 +165,10 @@ TEST_F(InputRoutingTest, DragsInTheSceneLeaveTheMainWindowWhereItIs) {
   ASSERT_FALSE(sky.isNull());
   Drag(sky, sky + QPoint(-150, 40));
   EXPECT_EQ(main->pos(), home);
+  window_input::DoubleClick(Render(), sky, Qt::LeftButton);
+  window_input::DoubleClick(Render(), sky, Qt::RightButton);
+  window_input::Wheel(Render(), sky, -120);
+  EXPECT_EQ(around.Count, 0);
   auto* label = main->findChild<QLabel*>();
   ASSERT_NE(label, nullptr);
   Drag({3, 3}, {-100, 3}, label);
@@ -162,24 +190,18 @@ TEST_F(InputRoutingTest, APressIsOneMouseDownAlsoInADoubleClick) {
   auto* character = UIButtonDict.at(kCharacterButton);
   int downs = 0;
   character->OnMouseDown = [&downs, own = character->OnMouseDown](TAControl* S, TMouseButton B, TShiftState Sh, int X,
-                                                                    int Y) {
+                                                                  int Y) {
     ++downs;
     if (own) own(S, B, Sh, X, Y);
   };
   const QPoint at = ButtonPoint(kCharacterButton);
-  // A double click: press, release, the second press (as a double click), release.
-  Press(at);
-  Release(at);
-  Mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
-  Release(at);
+  // A double click: press, release, the second press (made a double click), release.
+  window_input::DoubleClick(Render(), at, Qt::LeftButton);
   EXPECT_EQ(downs, 2);
   // Opened by the first press, closed by the second.
   EXPECT_FALSE(SubmenuShows("character"));
   // A right-button double click is two presses too.
-  Mouse(QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
-  Mouse(QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
-  Mouse(QEvent::MouseButtonDblClick, at, Qt::RightButton, Qt::RightButton);
-  Mouse(QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+  window_input::DoubleClick(Render(), at, Qt::RightButton);
   EXPECT_EQ(downs, 4);
 }
 
@@ -197,21 +219,30 @@ TEST_F(InputRoutingTest, TheReleaseEndsTheDragItsPressStarted) {
   };
   const Case cases[] = {
       {"stat title, Shift", [&] { return PointOn(stat); }, [&] { return stat->Left() * 10000 + stat->Top(); }, false},
-      {"stat title, right button", [&] { return PointOn(stat); },
-       [&] { return stat->Left() * 10000 + stat->Top(); }, true},
+      {"stat title, right button", [&] { return PointOn(stat); }, [&] { return stat->Left() * 10000 + stat->Top(); },
+       true},
       {"chat top edge, Shift", [&] { return PointOn(edge); }, [&] { return edge->Top(); }, false},
       {"chat top edge, right button", [&] { return PointOn(edge); }, [&] { return edge->Top(); }, true},
+  };
+  // The click of the left press belongs to the control pressed: the one released over takes none.
+  auto* character = UIButtonDict.at(kCharacterButton);
+  int clicks = 0;
+  character->OnClick = [&clicks, own = character->OnClick](TAControl* S) {
+    ++clicks;
+    if (own) own(S);
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     const QPoint grip = c.Grip();
     // Another control to pass over: the menu bar's Character button.
     const QPoint other = ButtonPoint(kCharacterButton);
+    ASSERT_EQ(Under(other), character);
+    clicks = 0;
     Press(grip);
     Mouse(QEvent::MouseMove, grip + QPoint(0, -20), Qt::NoButton, Qt::LeftButton);
     if (c.SecondButton) {
+      Mouse(QEvent::MouseButtonPress, grip + QPoint(0, -20), Qt::RightButton, Qt::LeftButton | Qt::RightButton);
       Mouse(QEvent::MouseMove, other, Qt::NoButton, Qt::LeftButton | Qt::RightButton);
-      Mouse(QEvent::MouseButtonPress, other, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
       Mouse(QEvent::MouseButtonRelease, other, Qt::RightButton, Qt::LeftButton);
       Mouse(QEvent::MouseButtonRelease, other, Qt::LeftButton, Qt::NoButton);
     } else {
@@ -219,6 +250,7 @@ TEST_F(InputRoutingTest, TheReleaseEndsTheDragItsPressStarted) {
       Mouse(QEvent::MouseButtonRelease, other, Qt::LeftButton, Qt::NoButton, Qt::ShiftModifier);
     }
     EXPECT_FALSE(stat->IsMoving());
+    EXPECT_EQ(clicks, 0);
     // No button held: the pointer moves alone.
     const int place = c.Place();
     Mouse(QEvent::MouseMove, other + QPoint(-120, -60), Qt::NoButton, Qt::NoButton);
@@ -227,6 +259,13 @@ TEST_F(InputRoutingTest, TheReleaseEndsTheDragItsPressStarted) {
     // Leave the submenus as they were.
     HideMainBarSubmenus({"character", "menu", "event", "setting", "community"});
   }
+  // A press and release on the button itself is its click.
+  const QPoint at = ButtonPoint(kCharacterButton);
+  clicks = 0;
+  Press(at);
+  Release(at);
+  EXPECT_EQ(clicks, 1);
+  HideMainBarSubmenus({"character"});
 }
 
 TEST_F(InputRoutingTest, MenuButtonsOpenTheirSubmenusAfterAChatLine) {
@@ -239,8 +278,8 @@ TEST_F(InputRoutingTest, MenuButtonsOpenTheirSubmenusAfterAChatLine) {
   main->RunFrame();
   ASSERT_FALSE(ChatLines.empty());
   EXPECT_NE(ChatLines.back().find("hello"), std::string::npos);
-  for (const auto& [button, name] : {std::pair{kCharacterButton, "character"}, std::pair{kEventButton, "event"},
-                                     std::pair{kMenuButton, "menu"}}) {
+  for (const auto& [button, name] :
+       {std::pair{kCharacterButton, "character"}, std::pair{kEventButton, "event"}, std::pair{kMenuButton, "menu"}}) {
     SCOPED_TRACE(name);
     const QPoint at = ButtonPoint(button);
     // Nothing of the chat strip beside the menu bar covers the button.
@@ -281,42 +320,151 @@ TEST_F(InputRoutingTest, TypedTextReachesTheChatBoxWhenTheSceneHasTheKeys) {
   EXPECT_EQ(ChatInput->Text(), "ef  ");
 }
 
-TEST_F(InputRoutingTest, KeysTypedIntoADesktopBoxStayThere) {
-  ASSERT_NO_FATAL_FAILURE(LoadField("1024X768"));
-  ASSERT_NE(ChatInput, nullptr);
-  ChatInput->SetText("  ");
-  input::KeyboardState& keys = main->Keyboard();
 
-  // Ctrl+A in the Display dialog's name box selects the name; the game does not see A go down.
+// The desktop's text boxes: what a user types into one is the box's.
+bool IsDesktopTextBox(const QWidget* Widget) {
+  return qobject_cast<const QLineEdit*>(Widget) || qobject_cast<const QTextEdit*>(Widget) ||
+         qobject_cast<const QPlainTextEdit*>(Widget) || qobject_cast<const QAbstractSpinBox*>(Widget);
+}
+
+// Keys in the running game screen: the game keyboard, the chat box and the desktop's own boxes.
+class KeyRoutingTest : public InputRoutingTest {
+protected:
+  void SetUp() override {
+    InputRoutingTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(LoadField("1024X768"));
+    ASSERT_NE(ChatInput, nullptr);
+    ChatInput->SetText("  ");
+    Keys().Update();
+  }
+  void TearDown() override {
+    Keys().Reset();
+    InputRoutingTest::TearDown();
+  }
+  input::KeyboardState& Keys() { return main->Keyboard(); }
+  // The scan codes the game keyboard saw go down since the last look.
+  std::vector<int> Pressed() {
+    Keys().Update();
+    std::vector<int> codes;
+    for (int code = 1; code < input::kKeyCount; ++code)
+      if (Keys().GetKeyPressed(code)) codes.push_back(code);
+    return codes;
+  }
+  static bool ChatInputShows() { return Window(kChatInputWindowName) && Window(kChatInputWindowName)->Visible(); }
+  // Box shown and focused in its active window, the tab pages that hold it made current.
+  static bool FocusBox(QWidget& Box) {
+    for (QWidget* w = &Box; w && !w->isWindow(); w = w->parentWidget()) {
+      auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+      if (!stack) continue;
+      if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget())) {
+        tabs->setCurrentWidget(w);
+      } else {
+        stack->setCurrentWidget(w);
+      }
+    }
+    if (!window_input::Activate(Box)) return false;
+    Box.setFocus(Qt::MouseFocusReason);
+    return QApplication::focusWidget() == &Box;
+  }
+};
+
+constexpr int kScanCtrl = 29;
+constexpr int kScanUp = 200;
+constexpr int kScanEnter = 28;
+
+TEST_F(KeyRoutingTest, KeysTypedIntoADesktopBoxStayThere) {
+  // The map search of the main window: the text filters the list; no key reaches the game, the
+  // chat box or the chat line (Enter, which the box leaves to its window, included).
+  QLineEdit* search = main->SearchMapEdit();
+  const bool chatInputShown = ChatInputShows();
+  ASSERT_TRUE(FocusBox(*search));
+  window_input::TypeText(*search, "meadow");
+  window_input::KeyClick(*search, Qt::Key_Return);
+  EXPECT_EQ(search->text(), QStringLiteral("meadow"));
+  EXPECT_EQ(Pressed(), std::vector<int>{});
+  EXPECT_EQ(ChatInput->Text(), "  ");
+  EXPECT_EQ(ChatInputShows(), chatInputShown);
+  // A key held down in the box is not down in the game (a bound skill would be cast while held).
+  window_input::KeyPress(*search, Qt::Key_A);
+  EXPECT_FALSE(Keys().IsDownNow(kScanA));
+  window_input::KeyRelease(*search, Qt::Key_A);
+  search->clear();
+
+  // A picker's search box.
+  auto* cash = main->findChild<QWidget*>(QStringLiteral("CashForm2"));
+  ASSERT_NE(cash, nullptr);
+  auto* cashSearch = cash->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+  ASSERT_NE(cashSearch, nullptr);
+  ASSERT_TRUE(FocusBox(*cashSearch));
+  window_input::TypeText(*cashSearch, "party");
+  EXPECT_EQ(cashSearch->text(), QStringLiteral("party"));
+  EXPECT_EQ(Pressed(), std::vector<int>{});
+  cash->hide();
+
+  // The Display dialog's name box: "aa", then Ctrl+A selects the name.
   auto* display = main->findChild<TShowOptionForm*>();
   ASSERT_NE(display, nullptr);
-  display->show();
-  QApplication::setActiveWindow(display);
-  display->Edit1()->setText(QStringLiteral("Wren"));
-  display->Edit1()->setFocus();
-  ASSERT_EQ(QApplication::focusWidget(), display->Edit1());
-  QKeyEvent ctrlA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
-  QApplication::sendEvent(display->Edit1(), &ctrlA);
-  EXPECT_EQ(display->Edit1()->selectedText(), QStringLiteral("Wren"));
-  EXPECT_FALSE(keys.IsDownNow(kScanA));
-  QKeyEvent ctrlAUp(QEvent::KeyRelease, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
-  QApplication::sendEvent(display->Edit1(), &ctrlAUp);
-  // A key on the dialog's other controls still reaches the game (background keyboard).
+  display->Edit1()->clear();
+  ASSERT_TRUE(FocusBox(*display->Edit1()));
+  window_input::TypeText(*display, "aa");
+  window_input::KeyClick(*display, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(display->Edit1()->text(), QStringLiteral("aa"));
+  EXPECT_EQ(display->Edit1()->selectedText(), QStringLiteral("aa"));
+  EXPECT_EQ(Pressed(), std::vector<int>{});
+  EXPECT_EQ(ChatInput->Text(), "  ");
+  display->hide();
+}
+
+TEST_F(KeyRoutingTest, NoDesktopBoxOfAnyFormLetsAKeyThrough) {
+  std::vector<QWidget*> boxes;
+  for (QWidget* widget : main->findChildren<QWidget*>())
+    if (IsDesktopTextBox(widget) && !IsDesktopTextBox(widget->parentWidget())) boxes.push_back(widget);
+  ASSERT_GE(boxes.size(), 10u);
+  QWidget* shown = nullptr;  // the form of the boxes before
+  for (QWidget* box : boxes) {
+    QWidget* form = box->window();
+    SCOPED_TRACE((form->windowTitle() + " / " + box->objectName()).toStdString());
+    if (shown && shown != form && shown != main.get()) shown->hide();
+    shown = form;
+    ASSERT_TRUE(FocusBox(*box));
+    // A letter, Ctrl+A, and Up, which a line box leaves to its parents.
+    window_input::KeyClick(*box, Qt::Key_A);
+    window_input::KeyClick(*box, Qt::Key_A, Qt::ControlModifier);
+    window_input::KeyClick(*box, Qt::Key_Up);
+    EXPECT_EQ(Pressed(), std::vector<int>{});
+    EXPECT_EQ(ChatInput->Text(), "  ");
+  }
+  if (shown && shown != main.get()) shown->hide();
+}
+
+TEST_F(KeyRoutingTest, KeysElsewhereReachTheGameAndReleasesAlwaysDo) {
+  // The main window with no widget focused: the game keyboard and the chat box.
+  ASSERT_TRUE(window_input::Activate(*main));
+  if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+  window_input::TypeText(*main, "a");
+  EXPECT_EQ(Pressed(), std::vector<int>{kScanA});
+  EXPECT_EQ(ChatInput->Text(), "a  ");
+  window_input::KeyClick(*main, Qt::Key_Return);
+  EXPECT_EQ(Pressed(), std::vector<int>{kScanEnter});
+
+  // A button of the Display dialog: the game keyboard hears the keys of every window.
+  auto* display = main->findChild<TShowOptionForm*>();
+  ASSERT_NE(display, nullptr);
+  ASSERT_TRUE(window_input::Activate(*display));
   display->Button1()->setFocus();
-  QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-  QApplication::sendEvent(display->Button1(), &a);
-  EXPECT_TRUE(keys.IsDownNow(kScanA));
-  keys.ReleaseAll();
+  window_input::KeyClick(*display, Qt::Key_A, Qt::ControlModifier);
+  window_input::KeyClick(*display, Qt::Key_Up);
+  EXPECT_EQ(Pressed(), (std::vector<int>{kScanCtrl, kScanA, kScanUp}));
   display->hide();
 
-  // The map search box of the main window keeps its text out of the chat box.
-  QApplication::setActiveWindow(main.get());
+  // A key that went down in the scene comes up when released in a text box.
+  ASSERT_TRUE(window_input::Activate(*main));
+  Render().setFocus();
+  window_input::KeyPress(*main, Qt::Key_A);
+  EXPECT_TRUE(Keys().IsDownNow(kScanA));
   main->SearchMapEdit()->setFocus();
-  ASSERT_EQ(QApplication::focusWidget(), main->SearchMapEdit());
-  TypeText("field");
-  EXPECT_EQ(main->SearchMapEdit()->text(), QStringLiteral("field"));
-  EXPECT_EQ(ChatInput->Text(), "  ");
-  EXPECT_FALSE(keys.IsDownNow(kScanA));
+  window_input::KeyRelease(*main, Qt::Key_A);
+  EXPECT_FALSE(Keys().IsDownNow(kScanA));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QFile>
 #include <QtGlobal>
 
 #include "app/Startup.h"
@@ -50,6 +51,21 @@ TEST_F(RasterizerThreadsTest, ACountTheUserSetStands) {
     ChooseSoftwareRasterizerThreads(8);
     EXPECT_EQ(qgetenv("LP_NUM_THREADS"), QByteArray(set));
   }
+}
+
+// The test program sets up the graphics as the program does, before its application object; the
+// environment it was started with is the one the process image holds.
+TEST(GraphicsSetUp, ChoosesTheRasterizerThreads) {
+  QFile start(QStringLiteral("/proc/self/environ"));
+  ASSERT_TRUE(start.open(QIODevice::ReadOnly));
+  for (const QByteArray& entry : start.readAll().split('\0'))
+    if (entry.startsWith("LP_NUM_THREADS=")) GTEST_SKIP() << "the count was set before the start";
+  ASSERT_TRUE(qEnvironmentVariableIsSet("LP_NUM_THREADS"));
+  bool number = false;
+  const int threads = qEnvironmentVariableIntValue("LP_NUM_THREADS", &number);
+  EXPECT_TRUE(number);
+  EXPECT_GE(threads, 0);
+  EXPECT_LE(threads, 2);
 }
 
 }  // namespace
