@@ -26,6 +26,20 @@
 #include "world/TolloEffect.h"
 #include "world/TolloMap.h"
 
+namespace {
+
+// The map's footholds, ladders and ropes, portals, backgrounds, mobs and drops.
+void ResetMapParts() {
+  ResetFootholds();
+  ResetLadderRopes();
+  ResetMapPortal();
+  ResetMapBack();
+  ResetMob2();
+  ResetMobDrop();
+}
+
+}  // namespace
+
 void ReleaseLoadedWorld() {
   // The sprites go first, while the state they read is still there.
   ReleaseLoadedScene();
@@ -33,12 +47,7 @@ void ReleaseLoadedWorld() {
   ReleaseAvatarState();
   ReleaseSkillState();
   ReleaseMount();
-  ResetFootholds();
-  ResetLadderRopes();
-  ResetMapPortal();
-  ResetMapBack();
-  ResetMob2();
-  ResetMobDrop();
+  ResetMapParts();
   NpcLabelsDirty = false;
   DroppedNpcIDs.clear();
   ResetNameTag();
@@ -56,12 +65,7 @@ void ReleaseLoadedWorld() {
 void ResetWorldModules() {
   ResetTolloCharacter();
   ResetTolloMap();
-  ResetFootholds();
-  ResetLadderRopes();
-  ResetMapPortal();
-  ResetMapBack();
-  ResetMob2();
-  ResetMobDrop();
+  ResetMapParts();
   ResetNpc();
   ResetNameTag();
   ResetDamageNumber();

@@ -131,6 +131,16 @@ protected:
     main->FrameLoop().Step();
     main->SceneHooks().Present([this] { main->FrameLoop().RenderScene(); });
   }
+  // The render window shows a scene: not one colour all over.
+  void ExpectADrawnFrame() {
+    const QImage frame = main->GrabRenderFrame();
+    ASSERT_FALSE(frame.isNull());
+    const QRgb corner = frame.pixel(5, 5);
+    bool varied = false;
+    for (int y = 0; y < frame.height() && !varied; y += 16)
+      for (int x = 0; x < frame.width() && !varied; x += 16) varied = frame.pixel(x, y) != corner;
+    EXPECT_TRUE(varied);
+  }
 };
 
 // Every canvas of the loaded map's caches has its picture, linked ones included.
@@ -299,13 +309,7 @@ TEST_P(FailedFirstLoadTest, LeavesNothingBehindAndTheFolderFree) {
   main->FrameTimer().SetEnabled(false);
   for (int i = 0; i < 3; ++i) RunStepAndDraw();
   ExpectEveryMapPicture(sample_game::FieldMapId);
-  const QImage frame = main->GrabRenderFrame();
-  ASSERT_FALSE(frame.isNull());
-  const QRgb corner = frame.pixel(5, 5);
-  bool varied = false;
-  for (int y = 0; y < frame.height() && !varied; y += 16)
-    for (int x = 0; x < frame.width() && !varied; x += 16) varied = frame.pixel(x, y) != corner;
-  EXPECT_TRUE(varied);
+  ExpectADrawnFrame();
   EXPECT_TRUE(messages.errors.empty()) << messages.errors.front();
 }
 
@@ -435,13 +439,7 @@ TEST_F(FailedLoadTest, NoFolderOpensUnderARunningMap) {
 
   // The scene still draws the field.
   RunStepAndDraw();
-  const QImage frame = main->GrabRenderFrame();
-  ASSERT_FALSE(frame.isNull());
-  const QRgb corner = frame.pixel(5, 5);
-  bool varied = false;
-  for (int y = 0; y < frame.height() && !varied; y += 16)
-    for (int x = 0; x < frame.width() && !varied; x += 16) varied = frame.pixel(x, y) != corner;
-  EXPECT_TRUE(varied);
+  ExpectADrawnFrame();
   EXPECT_TRUE(messages.errors.empty()) << messages.errors.front();
 }
 
