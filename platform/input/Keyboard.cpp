@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QWindow>
 
 namespace input {
 
@@ -173,30 +172,15 @@ bool IsTextEntry(const QObject* object) {
                     object->inherits("QPlainTextEdit") || object->inherits("QAbstractSpinBox"));
 }
 
-namespace {
-
-// The object a key is for at one stop of its way: a window hands its keys to its focus object (a
-// widget window to its focus widget); any other object is the key's receiver or, when the receiver
-// left the key, one of its parents.
-const QObject* KeyReceiver(QObject* watched) {
-  if (watched->isWindowType()) {
-    if (QObject* focus = static_cast<QWindow*>(watched)->focusObject()) return focus;
-  }
-  return watched;
-}
-
-}  // namespace
-
 bool KeyboardFilter::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
       auto* keyEvent = static_cast<QKeyEvent*>(event);
       if (keyEvent->isAutoRepeat()) break;
-      // A key typed into a text box belongs to it at every stop: the window, the box and the
-      // parents a key the box leaves goes on to.
-      if (event->type() == QEvent::KeyPress &&
-          (IsTextEntry(KeyReceiver(watched)) || IsTextEntry(QGuiApplication::focusObject())))
+      // A key typed into a text box belongs to it at every stop: the window (whose focus object the
+      // box is), the box and the parents a key the box leaves goes on to.
+      if (event->type() == QEvent::KeyPress && (IsTextEntry(watched) || IsTextEntry(QGuiApplication::focusObject())))
         break;
       const int code = ScanCodeOf(keyEvent->nativeScanCode(), keyEvent->key());
       if (event->type() == QEvent::KeyPress) {
