@@ -90,6 +90,9 @@ void ConnectGui(TShellHooks& Shell, TSceneHooks& Scene) {
     }
   };
   Shell.ChatEnter = ChatEnterPressed;
+  // The strip is the user's only sign of typing: with the in-game windows not drawn the keys stay
+  // the game's.
+  Shell.ChatLineOpen = [] { return UIStyle == 3 && ShowUI && ChatInputShown(); };
   Shell.RenderMouseDown = RenderFormMouseDown;
   Shell.RenderMouseUp = RenderFormMouseUp;
   Scene.DrawGui = [] {

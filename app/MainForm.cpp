@@ -151,6 +151,8 @@ TMainForm::TMainForm(TMainFormServices Services, QWidget* Parent)
   timing::Clock& clock = FServices.Clock ? *FServices.Clock : timing::ProcessClock();
   FKeyboard = std::make_unique<input::KeyboardState>();
   FKeyboardFilter = std::make_unique<input::KeyboardFilter>(*FKeyboard);
+  // A line typed into the in-game chat is the chat box's: it casts no skill and moves nothing.
+  FKeyboard->SetHeldBack([this] { return FHooks.ChatLineOpen && FHooks.ChatLineOpen(); });
   // The main window previews every key of its own controls (Esc in full screen, Alt, the chat line).
   // The game keyboard's filter goes in last so that it runs first and sees every key, the
   // swallowed Alt included.
@@ -927,11 +929,9 @@ void TMainForm::LoadWorldMapSpot(const std::string& MapID) {
   } catch (const std::exception&) {
     // A map whose .img cannot be read is there: its load reports what is wrong with it.
   }
-  if (!present) {
-    FServices.Messages->Error(this,
-                              "Map " + MapID + " is not in the game's archives; the world map's spot cannot load it.");
-    return;
-  }
+  // The region's note and the spot's hint already say that its map is missing.
+  if (!present) return;
+  const bool firstLoad = !FFirstLoadDone;
   FWorldMapForm->ShowLoading(true);
   const std::string previous = ::CurrentMapID;
   // The loader itself looks the new map's mini map up, as for a portal; the flag goes down again so
@@ -949,6 +949,9 @@ void TMainForm::LoadWorldMapSpot(const std::string& MapID) {
   ReloadMap = false;
   // A map that did not load leaves the chosen map as it was.
   if (!loaded) ::CurrentMapID = previous;
+  // The in-game windows built by this load have had no layout yet: they get the one LOAD MAP gives.
+  // Later spots keep the layout that stands.
+  if (loaded && firstLoad) OnRenderResized();
   FWorldMapForm->ShowLoading(false);
   FWorldMapForm->update();
   ClearActiveControl();

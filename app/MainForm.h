@@ -71,6 +71,8 @@ struct TShellHooks {
   std::function<bool(int Key)> ChatKeyDown;
   std::function<void(const QString& Text)> ChatKeyPress;
   std::function<void()> ChatEnter;
+  // True while a chat line is being typed in the scene: the game keyboard then records no key.
+  std::function<bool()> ChatLineOpen;
   // Background music muted (true) or resumed (false).
   std::function<void(bool Muted)> SetMusicMuted;
   // Mouse press and release on the render window (the in-game cursor and chat order).

@@ -173,6 +173,11 @@ void ResetStatusBar3Chat() {
   ChatInput = nullptr;
 }
 
+bool ChatInputShown() {
+  const auto strip = UIFormDict.find(kChatInputWindowName);
+  return ChatInput && strip != UIFormDict.end() && strip->second->Visible();
+}
+
 void ChatEnterPressed() {
   const auto strip = UIFormDict.find(kChatInputWindowName);
   if (strip == UIFormDict.end() || !ChatInput) return;

@@ -37,6 +37,10 @@ void CreateUIStatusBar3Chat();
 // Frees the rendered lines and forgets the lines and controls (the engine owns the controls).
 void ResetStatusBar3Chat();
 
+// True while the input strip is shown with its edit box: a chat line is being typed, and the keys
+// are the box's alone.
+bool ChatInputShown();
+
 // The main window's Enter: with the input strip shown, posts the typed line (the avatar's balloon
 // and the chat view) or hides the strip when nothing is typed; with it hidden, shows it with the
 // box reset and focused.

@@ -128,8 +128,13 @@ void TStatusBar3MainBar::NumberTextout(int X, int Y, const std::string& NumberSt
 
 void TStatusBar3MainBar::Paint() {
   TGuiCanvas* canvas = Canvas();
-  if (canvas && TargetTexture)
-    canvas->Draw(TargetTexture, static_cast<float>(ClientLeft()), static_cast<float>(ClientTop()), gfx::kBlendNormal);
+  if (!canvas || !TargetTexture) return;
+  // The picture stands at the bottom centre of the display wherever the window lies: its place on
+  // the screen, measured from the screen's origin (stored position 1000 under the root).
+  const std::int32_t screenLeft = ClientLeft() - Left() + 1000;
+  const std::int32_t screenTop = ClientTop() - Top() + 1000;
+  canvas->Draw(TargetTexture, static_cast<float>(screenLeft + DisplaySize.X / 2 - 100),
+               static_cast<float>(screenTop + DisplaySize.Y - 79), gfx::kBlendNormal);
 }
 
 // --- experience bar -------------------------------------------------------------------------

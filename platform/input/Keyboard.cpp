@@ -140,7 +140,7 @@ int ScanCodeOf(std::uint32_t nativeScanCode, int qtKey) {
 }
 
 void KeyboardState::KeyDown(int code) {
-  if (!Valid(code) || live_[code]) return;
+  if (!Valid(code) || live_[code] || HeldBack()) return;
   live_[code] = true;
   latchedPressed_[code] = true;
 }
@@ -156,6 +156,7 @@ void KeyboardState::ReleaseAll() {
 }
 
 void KeyboardState::Update() {
+  if (HeldBack()) ReleaseAll();
   held_ = live_;
   pressed_ = latchedPressed_;
   released_ = latchedReleased_;
@@ -163,7 +164,11 @@ void KeyboardState::Update() {
   latchedReleased_.fill(false);
 }
 
-void KeyboardState::Reset() { *this = KeyboardState(); }
+void KeyboardState::Reset() {
+  std::function<bool()> heldBack = std::move(heldBack_);
+  *this = KeyboardState();
+  heldBack_ = std::move(heldBack);
+}
 
 KeyboardFilter::KeyboardFilter(KeyboardState& state, QObject* parent) : QObject(parent), state_(state) {}
 

@@ -6,6 +6,8 @@
 // events are ignored, and losing the application's focus releases every key.
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include <QObject>
 
@@ -61,8 +63,13 @@ public:
   // Down right now (before the next Update).
   bool IsDownNow(int code) const { return Valid(code) && live_[code]; }
 
-  // Everything back to released, no edges.
+  // Everything back to released, no edges (the held-back test stays).
   void Reset();
+
+  // While HeldBack answers true the keys belong to something else (a line being typed): no press is
+  // recorded, and the next Update lets go of every key still down, so nothing stays held.
+  void SetHeldBack(std::function<bool()> HeldBack) { heldBack_ = std::move(HeldBack); }
+  bool HeldBack() const { return heldBack_ && heldBack_(); }
 
 private:
   static bool Valid(int code) { return code > 0 && code < kKeyCount; }
@@ -72,6 +79,7 @@ private:
   std::array<bool, kKeyCount> held_{};
   std::array<bool, kKeyCount> pressed_{};
   std::array<bool, kKeyCount> released_{};
+  std::function<bool()> heldBack_;
 };
 
 // True for the desktop's text boxes (line and text edits, spin boxes): what is typed into one

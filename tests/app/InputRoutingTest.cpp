@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QAbstractSpinBox>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <QTextEdit>
 
 #include "app/RenderWindow.h"
+#include "app/SkillFormUnit.h"
 #include "app/ShowOptionUnit.h"
 #include "core/Global.h"
 #include "gui/AForm.h"
@@ -31,6 +33,8 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/WindowInput.h"
 #include "tools/sample-game/SampleGame.h"
+#include "world/Skill.h"
+#include "world/TolloCharacter.h"
 
 namespace {
 
@@ -327,6 +331,95 @@ bool IsDesktopTextBox(const QWidget* Widget) {
          qobject_cast<const QPlainTextEdit*>(Widget) || qobject_cast<const QAbstractSpinBox*>(Widget);
 }
 
+// A chat line typed in the scene, with a skill bound to A: while the input strip is open the keys
+// are the chat box's alone; once Enter on an empty line has closed it they are the game's again.
+class ChatLineTest : public InputRoutingTest {
+protected:
+  void TearDown() override {
+    SkillKeyMap.clear();
+    LoadedSkillIDs.clear();
+    InputRoutingTest::TearDown();
+  }
+  input::KeyboardState& Keys() { return main->Keyboard(); }
+  // Steps of the scene as the frame loop runs them: the keyboard read, every sprite moved.
+  void Steps(int Count) {
+    for (int i = 0; i < Count; ++i) {
+      Keys().Update();
+      Frames(1);
+    }
+  }
+  // Holds Key for a second of steps.
+  void Hold(Qt::Key Key) {
+    window_input::KeyPress(*main, Key);
+    Steps(60);
+    window_input::KeyRelease(*main, Key);
+    Steps(1);
+  }
+  static bool StripShows() { return Window(kChatInputWindowName) && Window(kChatInputWindowName)->Visible(); }
+};
+
+TEST_F(ChatLineTest, KeysTypedIntoTheChatCastNoSkillAndMoveNothing) {
+  ASSERT_NO_FATAL_FAILURE(LoadField("800X600"));
+  ASSERT_NE(ChatInput, nullptr);
+  ASSERT_FALSE(StripShows()) << "the layout hides the strip at width 800";
+  // The skill bound to A in the Skill picker.
+  auto* skills = Open<TSkillForm>("Skill", "SkillForm");
+  ASSERT_NE(skills, nullptr);
+  skills->SelectGridClickCell(RowOf(*skills->SelectGrid(), sample_game::SingleHitSkillId));
+  skills->ComBobox1CloseUp(skills->ComBobox1()->findText(QStringLiteral("A")));
+  ASSERT_EQ(SkillKeyMap, (std::map<std::int32_t, std::string>{{kScanA, sample_game::SingleHitSkillId}}));
+  skills->hide();
+  ASSERT_TRUE(window_input::Activate(*main));
+  Render().setFocus();
+  Steps(120);  // the avatar lands on the ground
+  ASSERT_TRUE(SkillReady);
+  ASSERT_EQ(CurrentSkillID, "");
+
+  // Enter opens the strip; a line is typed and posted; the strip stays open.
+  Enter();
+  ASSERT_TRUE(StripShows());
+  TypeText("hello a");
+  Enter();
+  ASSERT_FALSE(ChatLines.empty());
+  EXPECT_EQ(ChatLines.back(), "hello a  ");
+  ASSERT_TRUE(StripShows());
+
+  // A and Left held while the strip is open: the box takes them, the game sees neither.
+  const float x = LocalPlayer->X();
+  window_input::KeyPress(*main, Qt::Key_A);
+  EXPECT_FALSE(Keys().IsDownNow(kScanA));
+  Steps(60);
+  window_input::KeyRelease(*main, Qt::Key_A);
+  Hold(Qt::Key_Left);
+  EXPECT_EQ(CurrentSkillID, "") << "no skill was cast";
+  EXPECT_FLOAT_EQ(LocalPlayer->X(), x) << "the avatar took no step";
+  EXPECT_EQ(ChatInput->Text(), "a  ");
+
+  // A key already down when the strip opens is let go at the next step: the avatar stops.
+  ChatInput->SetText("  ");
+  Enter();
+  ASSERT_FALSE(StripShows());
+  window_input::KeyPress(*main, Qt::Key_Left);
+  Steps(2);
+  EXPECT_TRUE(Keys().GetKey(203));
+  Enter();
+  ASSERT_TRUE(StripShows());
+  Steps(1);
+  EXPECT_FALSE(Keys().GetKey(203));
+  Steps(30);
+  const float stopped = LocalPlayer->X();
+  Steps(30);
+  EXPECT_FLOAT_EQ(LocalPlayer->X(), stopped);
+  window_input::KeyRelease(*main, Qt::Key_Left);
+
+  // Enter on the reset (empty) line closes the strip: A casts the skill again.
+  ChatInput->SetText("  ");
+  Enter();
+  ASSERT_FALSE(StripShows());
+  Hold(Qt::Key_A);
+  EXPECT_EQ(CurrentSkillID, sample_game::SingleHitSkillId) << "the skill bound to A was cast";
+}
+
 // Keys in the running game screen: the game keyboard, the chat box and the desktop's own boxes.
 class KeyRoutingTest : public InputRoutingTest {
 protected:
@@ -334,7 +427,11 @@ protected:
     InputRoutingTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(LoadField("1024X768"));
     ASSERT_NE(ChatInput, nullptr);
+    // The chat strip the layout opened is closed, as Enter on its empty line closes it: keys typed
+    // in the scene are then the game's.
     ChatInput->SetText("  ");
+    main->Hooks().ChatEnter();
+    ASSERT_FALSE(ChatInputShows());
     Keys().Update();
   }
   void TearDown() override {
@@ -446,6 +543,11 @@ TEST_F(KeyRoutingTest, KeysElsewhereReachTheGameAndReleasesAlwaysDo) {
   EXPECT_EQ(ChatInput->Text(), "a  ");
   window_input::KeyClick(*main, Qt::Key_Return);
   EXPECT_EQ(Pressed(), std::vector<int>{kScanEnter});
+  // That Enter opened the chat strip: the keys are the chat's until Enter on its empty line.
+  ASSERT_TRUE(ChatInputShows());
+  window_input::KeyClick(*main, Qt::Key_Return);
+  EXPECT_EQ(Pressed(), std::vector<int>{});
+  ASSERT_FALSE(ChatInputShows());
 
   // A button of the Display dialog: the game keyboard hears the keys of every window.
   auto* display = main->findChild<TShowOptionForm*>();

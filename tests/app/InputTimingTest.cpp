@@ -72,6 +72,42 @@ TEST(KeyboardState, EdgesAreTakenAtUpdate) {
   EXPECT_FALSE(k.GetKey(256));
 }
 
+TEST(KeyboardState, HeldBackKeysRecordNoPressAndLetGoOfHeldOnes) {
+  KeyboardState k;
+  bool typing = false;
+  k.SetHeldBack([&typing] { return typing; });
+  k.KeyDown(key::Left);
+  k.Update();
+  ASSERT_TRUE(k.GetKey(key::Left));
+
+  // The hold starts with Left down: the next update lets it go; new presses are not recorded.
+  typing = true;
+  k.KeyDown(key::F1);
+  EXPECT_FALSE(k.IsDownNow(key::F1));
+  k.Update();
+  EXPECT_FALSE(k.GetKey(key::Left));
+  EXPECT_TRUE(k.GetKeyReleased(key::Left));
+  EXPECT_FALSE(k.GetKeyPressed(key::F1));
+  // A press that came just before the hold started counts as a tap: pressed and let go at once.
+  typing = false;
+  k.KeyDown(key::Right);
+  typing = true;
+  k.Update();
+  EXPECT_FALSE(k.GetKey(key::Right));
+  EXPECT_TRUE(k.GetKeyPressed(key::Right));
+  EXPECT_TRUE(k.GetKeyReleased(key::Right));
+
+  // After the hold a press counts again; a reset keeps the hold's test.
+  typing = false;
+  k.KeyDown(key::F1);
+  k.Update();
+  EXPECT_TRUE(k.GetKeyPressed(key::F1));
+  k.Reset();
+  typing = true;
+  k.KeyDown(key::F1);
+  EXPECT_FALSE(k.IsDownNow(key::F1));
+}
+
 TEST(KeyboardFilter, RecordsKeysIgnoresRepeatAndReleasesOnFocusLoss) {
   TestApp();
   KeyboardState k;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,11 +19,14 @@
 #include "app/ShowOptionUnit.h"
 #include "app/WorldMapFormUnit.h"
 #include "core/Global.h"
+#include "gui/StatusBar3Chat.h"
+#include "gui/StatusBar3MainBar.h"
 #include "gui/UIWindow2UserInfo.h"
 #include "gui/UI_Utils.h"
 #include "platform/timing/FrameTimer.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/SampleGameFolder.h"
+#include "tests/support/WindowInput.h"
 #include "tools/sample-game/SampleGame.h"
 #include "tools/xqwrite/ArchiveWriter.h"
 #include "tools/xqwrite/ImgWriter.h"
@@ -48,13 +53,12 @@ protected:
       if (spot->MapID() == MapID) return spot;
     return nullptr;
   }
-  // A left press on the spot, as the mouse gives it.
+  // A left click on the spot, through the world-map window as the window system gives it.
   static void Press(TWorldMapSpot* Spot) {
     ASSERT_NE(Spot, nullptr);
-    const QPointF at(5, 5);
-    QMouseEvent press(QEvent::MouseButtonPress, at, Spot->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(Spot, &press);
+    ASSERT_TRUE(Spot->isVisible());
+    window_input::Mouse(*Spot, QEvent::MouseButtonPress, {11, 12}, Qt::LeftButton, Qt::LeftButton);
+    window_input::Mouse(*Spot, QEvent::MouseButtonRelease, {11, 12}, Qt::LeftButton, Qt::NoButton);
   }
   // Counts the loads the main window asks for.
   void CountLoads() {
@@ -184,6 +188,61 @@ TEST_F(WorldMapTest, ASpotCanBeTheFirstLoad) {
   main->FrameTimer().SetEnabled(false);
 }
 
+// Where the in-game windows stand: for each, its stored place and whether it shows.
+using TScreenLayout = std::map<std::string, std::tuple<int, int, bool>>;
+TScreenLayout ScreenLayout() {
+  TScreenLayout layout;
+  std::vector<std::string> names{kMenuBarPath, kQuickSlotPath, kChatWindowName, kChatInputWindowName};
+  for (const char* submenu : {"event", "character", "community", "setting", "menu"})
+    names.push_back(std::string(kSubmenuPath) + "title/" + submenu);
+  for (const std::string& name : names) {
+    const auto it = UIFormDict.find(name);
+    if (it == UIFormDict.end()) {
+      ADD_FAILURE() << "no window " << name;
+      continue;
+    }
+    // The input strip follows the chat window when it is drawn: only whether it shows is its own.
+    if (name == kChatInputWindowName)
+      layout[name] = {0, 0, it->second->Visible()};
+    else
+      layout[name] = {it->second->Left(), it->second->Top(), it->second->Visible()};
+  }
+  if (MainBarWindow) layout["status panel"] = {MainBarWindow->Left(), MainBarWindow->Top(), MainBarWindow->Visible()};
+  return layout;
+}
+
+TEST_F(WorldMapTest, AFirstLoadFromASpotLaysTheGameScreenOutAsLoadMapDoes) {
+  CopySampleGame(game.Path());
+  ASSERT_NO_FATAL_FAILURE(ShowMainForm());  // 800 x 600
+  ASSERT_TRUE(main->SelectFolderForm()->OpenFolder(game.Path().string()));
+  main->ChooseWorldMapRegion(RowOf("WorldMap.img"));
+  ASSERT_NO_FATAL_FAILURE(Press(SpotOf(TownMapId)));
+  ASSERT_TRUE(messages.errors.empty()) << messages.errors.front();
+  ASSERT_EQ(main->LoadedMapID(), TownMapId);
+  main->FrameTimer().SetEnabled(false);
+  const TScreenLayout bySpot = ScreenLayout();
+  // The menu bar inside the 800 x 600 scene, the chat hidden at that width.
+  const auto& [menuLeft, menuTop, menuShown] = bySpot.at(kMenuBarPath);
+  EXPECT_EQ(menuLeft - 1000, 505);
+  EXPECT_EQ(menuTop - 1000, 552);
+  EXPECT_FALSE(std::get<2>(bySpot.at(kChatWindowName)));
+
+  // A later spot keeps the layout that stands: here the strip that Enter opened stays open.
+  main->Hooks().ChatEnter();
+  ASSERT_TRUE(ChatInputShown());
+  ASSERT_NO_FATAL_FAILURE(Press(SpotOf(FieldMapId)));
+  ASSERT_EQ(main->LoadedMapID(), FieldMapId);
+  main->FrameTimer().SetEnabled(false);
+  EXPECT_TRUE(ChatInputShown());
+  main->Hooks().ChatEnter();
+
+  // LOAD MAP of the same map lays everything out where the spot's first load did.
+  main->ChooseMap(TownMapId);
+  main->LoadCurrentMap();
+  ASSERT_TRUE(messages.errors.empty()) << messages.errors.front();
+  EXPECT_EQ(ScreenLayout(), bySpot);
+}
+
 constexpr const char* kDamagedMapId = "100000200";
 
 // The sample's Map archive with a damaged map and three more regions: one without a picture whose
@@ -253,11 +312,16 @@ TEST_F(WorldMapTest, WhatARegionLacksIsShownAndSaid) {
   EXPECT_NE(note.find("Spot 3: map 100000200 cannot be read"), std::string::npos) << note;
   EXPECT_EQ(form->Spots()[0]->toolTip().toStdString(), "999999999 (missing)");
 
-  // The missing map's spot says so; the scene goes on with its map.
+  // The missing map's spot does nothing: no message, no load; the scene goes on with its map.
   main->FrameTimer().SetEnabled(true);
+  CountLoads();
+  const float avatarX = LocalPlayer->X(), avatarY = LocalPlayer->Y();
   ASSERT_NO_FATAL_FAILURE(Press(form->Spots()[0]));
-  ASSERT_EQ(messages.errors.size(), 1u);
-  EXPECT_NE(messages.errors[0].find("999999999"), std::string::npos) << messages.errors[0];
+  EXPECT_TRUE(messages.errors.empty());
+  EXPECT_TRUE(messages.infos.empty());
+  EXPECT_EQ(loads, 0);
+  EXPECT_EQ(LocalPlayer->X(), avatarX);
+  EXPECT_EQ(LocalPlayer->Y(), avatarY);
   EXPECT_EQ(main->CurrentMapID(), FieldMapId);
   EXPECT_EQ(main->LoadedMapID(), FieldMapId);
   EXPECT_TRUE(main->FrameTimer().Enabled());
@@ -265,19 +329,19 @@ TEST_F(WorldMapTest, WhatARegionLacksIsShownAndSaid) {
   main->RunFrame();
   // A map that fails to load is reported as LOAD MAP reports it; the scene goes on with its map.
   ASSERT_NO_FATAL_FAILURE(Press(form->Spots()[3]));
-  ASSERT_EQ(messages.errors.size(), 2u);
-  EXPECT_EQ(messages.errors[1].rfind("Map 100000200 could not be loaded:", 0), 0u) << messages.errors[1];
+  ASSERT_EQ(messages.errors.size(), 1u);
+  EXPECT_EQ(messages.errors[0].rfind("Map 100000200 could not be loaded:", 0), 0u) << messages.errors[0];
   EXPECT_EQ(main->CurrentMapID(), FieldMapId);
   EXPECT_EQ(main->LoadedMapID(), FieldMapId);
   EXPECT_FALSE(ReloadMap);
   EXPECT_TRUE(main->FrameTimer().Enabled());
   main->RunFrame();
-  messages.errors.pop_back();
+  messages.errors.clear();
   // The spot without a map does nothing; the map that is there loads.
   ASSERT_NO_FATAL_FAILURE(Press(form->Spots()[2]));
-  EXPECT_EQ(messages.errors.size(), 1u);
+  EXPECT_TRUE(messages.errors.empty());
   ASSERT_NO_FATAL_FAILURE(Press(form->Spots()[1]));
-  EXPECT_EQ(messages.errors.size(), 1u);
+  EXPECT_TRUE(messages.errors.empty());
   EXPECT_EQ(main->LoadedMapID(), TownMapId);
   main->FrameTimer().SetEnabled(false);
 

@@ -94,6 +94,30 @@ TEST_F(GameScreenTest, LayoutByDisplayWidth) {
   EXPECT_EQ(Window(kMenuBarPath)->Top() - 1000, 720);
 }
 
+TEST_F(GameScreenTest, ThePanelIsDrawnAtTheBottomCentreWhereverItsWindowLies) {
+  LoadScreen();
+  // The window where the build leaves it (no layout yet) and where the layout puts it.
+  const struct {
+    int W, H;
+    bool LaidOut;
+  } cases[] = {{800, 600, false}, {800, 600, true}, {1366, 768, false}, {1920, 1080, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.W) + (c.LaidOut ? " laid out" : " as built"));
+    DisplaySize = {c.W, c.H};
+    MainBarWindow->SetLeft(1000);
+    MainBarWindow->SetTop(1000);
+    if (c.LaidOut) LayoutStatusBar3(c.W, c.H);
+    Recorder.Calls.clear();
+    UIEngine->Render();
+    std::vector<gfx::RectF> places;
+    for (const auto& call : Recorder.Of("draw"))
+      if (call.Texture == MainBarWindow->TargetTexture) places.push_back(call.Rect);
+    ASSERT_EQ(places.size(), 1u);
+    EXPECT_FLOAT_EQ(places[0].left, static_cast<float>(c.W / 2 - 100));
+    EXPECT_FLOAT_EQ(places[0].top, static_cast<float>(c.H - 79));
+  }
+}
+
 TEST_F(GameScreenTest, PanelAndBarText) {
   LoadScreen();
   EXPECT_EQ(MainBarWindow->Level, 255);
