@@ -168,13 +168,17 @@ void TSkillForm::AddBinding(const std::string& ID, const QString& Name, const QS
   const int header = model.AddRow();
   const QStringList captions = {QStringLiteral("ID"), QStringLiteral("Icon"), QStringLiteral("Name"),
                                 QStringLiteral("Hotkey")};
-  for (int c = 0; c < captions.size(); ++c) model.SetText(header, c + 1, captions[c]);
+  for (int c = 0; c < captions.size(); ++c) {
+    model.SetText(header, c + 1, captions[c]);
+    model.SetAlignment(header, c + 1, Qt::AlignCenter);
+  }
   for (const TRow& row : rows) {
     const int r = model.AddRow();
     model.SetText(r, 1, row.id);
     model.SetPicture(r, 2, row.icon);
     model.SetText(r, 3, row.name);
     model.SetText(r, 4, row.key);
+    model.SetAlignment(r, 4, Qt::AlignCenter);
   }
   model.EndUpdate();
 

@@ -1,5 +1,6 @@
 // The "Skill" and "Damage Skin" pickers: key names, the skill list over archives made here and over
-// the sample game, binding and rebinding keys, and choosing a damage skin.
+// the sample game, binding and rebinding keys, the centred captions and key names of the bindings,
+// and choosing a damage skin.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -138,6 +139,43 @@ TEST_F(SkillFormSceneTest, KeysBindOneSkillEachAndEachSkillToOneKey) {
   skills->ComBobox1CloseUp(32);
   EXPECT_EQ(SkillKeyMap.size(), 2u);
   EXPECT_EQ(std::count(LoadedSkillIDs.begin(), LoadedSkillIDs.end(), sample_game::TileSkillId), 1);
+}
+
+// Where the dark pixels of a cell's text lie across the cell: their midpoint less the cell's centre
+// (the cell may reach past the shot's edge).
+int InkOffCentre(const QImage& Shot, const QRect& Cell) {
+  const QRect shown = Cell & Shot.rect();
+  int left = shown.right() + 1, right = shown.left() - 1;
+  for (int y = shown.top(); y <= shown.bottom(); ++y)
+    for (int x = shown.left(); x <= shown.right(); ++x)
+      if (qGray(Shot.pixel(x, y)) < 128) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  if (left > right) return Cell.width();  // no text at all
+  return (left + right) / 2 - Cell.center().x();
+}
+
+TEST_F(SkillFormSceneTest, HotkeyHeaderAndKeyNamesAreDrawnCentred) {
+  skills->FormActivate();
+  skills->show();
+  Bind(sample_game::SingleHitSkillId, "B");
+  Bind(sample_game::BallSkillId, "PgUp");
+  TPickerGrid& grid = *skills->SkillGrid();
+  ASSERT_EQ(grid.Model().AllRowCount(), 3);
+  const QImage shot = grid.viewport()->grab().toImage();
+  struct Case {
+    int Row, Column;
+    const char* Text;
+  };
+  const Case cases[] = {{0, 1, "ID"}, {0, 2, "Icon"}, {0, 3, "Name"}, {0, 4, "Hotkey"}, {1, 4, "B"}, {2, 4, "PgUp"}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(grid.Model().Text(c.Row, c.Column), c.Text);
+    const QRect cell = grid.visualRect(grid.model()->index(c.Row, c.Column));
+    EXPECT_LE(std::abs(InkOffCentre(shot, cell)), 2) << c.Text;
+  }
+  // The skill's id and name stay where they were.
+  EXPECT_LT(InkOffCentre(shot, grid.visualRect(grid.model()->index(1, 1))), -10);
 }
 
 TEST_F(SkillFormSceneTest, AChosenDamageSkinDrawsTheDamageNumbers) {
