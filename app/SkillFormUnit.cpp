@@ -138,6 +138,10 @@ void TSkillForm::ComBobox1CloseUp(int Index) {
     TSkill::Load(id);
     LoadedSkillIDs.push_back(id);
   }
+  // The key list gives the focus back before it goes: a focused child that is hidden hands the focus
+  // on through the list it sits on, which takes that for a Tab, moves to the next cell and scrolls
+  // the list sideways to show it.
+  FocusBack();
   FComBobox1->hide();
 }
 
