@@ -75,6 +75,7 @@ TAndroidForm::TAndroidForm(QWidget* Parent) : TPickerForm(QStringLiteral("Androi
   FAndroidGrid = new TPickerGrid(4);
   FAndroidGrid->setObjectName(QStringLiteral("AndroidGrid"));
   FAndroidGrid->SetColumnWidths({10, 81, 53, 154});
+  FAndroidGrid->SetDefaultRowHeight(PickerRowHeight);
   FPageControl1->addTab(FAndroidGrid, QStringLiteral("Android"));
   FCustomPage = new QWidget();
   FPageControl1->addTab(FCustomPage, QStringLiteral("Custom"));

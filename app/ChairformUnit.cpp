@@ -28,6 +28,7 @@ TChairForm::TChairForm(QWidget* Parent) : TPickerForm(QStringLiteral("Chair"), P
   FChairGrid = new TPickerGrid(4);
   FChairGrid->setObjectName(QStringLiteral("ChairGrid"));
   FChairGrid->SetColumnWidths({10, 81, 56, 172});
+  FChairGrid->SetDefaultRowHeight(PickerRowHeight);
   FPageControl1->addTab(FChairGrid, QStringLiteral("Chair"));
   FDyeGrid = new TDyeGrid();
   FPageControl1->addTab(FDyeGrid, QStringLiteral("Dye"));

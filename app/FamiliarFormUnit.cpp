@@ -42,6 +42,7 @@ TFamiliarForm::TFamiliarForm(QWidget* Parent) : TPickerForm(QStringLiteral("Fami
   FFamiliarGrid = new TPickerGrid(4, page);
   FFamiliarGrid->setObjectName(QStringLiteral("FamiliarGrid"));
   FFamiliarGrid->SetColumnWidths({10, 81, 61, 148});
+  FFamiliarGrid->SetDefaultRowHeight(PickerRowHeight);
   FFamiliarGrid->setGeometry(0, 30, 316, 590);
   FPageControl1->addTab(page, QStringLiteral("Familiar"));
   FDyeGrid = new TDyeGrid();

@@ -28,6 +28,7 @@ TPickerGrid* NewListGrid(QWidget* Parent, const char* Name) {
   auto* grid = new TPickerGrid(4, Parent);
   grid->setObjectName(QString::fromLatin1(Name));
   grid->SetColumnWidths({10, 81, 61, 148});
+  grid->SetDefaultRowHeight(PickerRowHeight);
   return grid;
 }
 

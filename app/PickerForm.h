@@ -87,6 +87,9 @@ private:
   QLabel* FLabel;
 };
 
+// The height of a picker list's rows.
+constexpr int PickerRowHeight = 35;
+
 // The first fill of a list: "Loading..." at LoadingAt in size 18 on the grid, the rows that Walk
 // adds (with updates locked when LockUpdates), then a sort by the text of SortColumn (none when
 // below 0), and the grid shown again.

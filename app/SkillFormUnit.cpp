@@ -138,6 +138,10 @@ void TSkillForm::ComBobox1CloseUp(int Index) {
     TSkill::Load(id);
     LoadedSkillIDs.push_back(id);
   }
+  // The key list gives the focus back before it goes: a focused child that is hidden hands the focus
+  // on through the list it sits on, which takes that for a Tab, moves to the next cell and scrolls
+  // the list sideways to show it.
+  FocusBack();
   FComBobox1->hide();
 }
 
@@ -168,13 +172,17 @@ void TSkillForm::AddBinding(const std::string& ID, const QString& Name, const QS
   const int header = model.AddRow();
   const QStringList captions = {QStringLiteral("ID"), QStringLiteral("Icon"), QStringLiteral("Name"),
                                 QStringLiteral("Hotkey")};
-  for (int c = 0; c < captions.size(); ++c) model.SetText(header, c + 1, captions[c]);
+  for (int c = 0; c < captions.size(); ++c) {
+    model.SetText(header, c + 1, captions[c]);
+    model.SetAlignment(header, c + 1, Qt::AlignCenter);
+  }
   for (const TRow& row : rows) {
     const int r = model.AddRow();
     model.SetText(r, 1, row.id);
     model.SetPicture(r, 2, row.icon);
     model.SetText(r, 3, row.name);
     model.SetText(r, 4, row.key);
+    model.SetAlignment(r, 4, Qt::AlignCenter);
   }
   model.EndUpdate();
 

@@ -49,6 +49,7 @@ TTamingMobForm::TTamingMobForm(QWidget* Parent) : TPickerForm(QStringLiteral("Mo
   FTamingMobGrid = new TPickerGrid(4);
   FTamingMobGrid->setObjectName(QStringLiteral("TamingMobGrid"));
   FTamingMobGrid->SetColumnWidths({10, 81, 61, 148});
+  FTamingMobGrid->SetDefaultRowHeight(PickerRowHeight);
   FPageControl1->addTab(FTamingMobGrid, QStringLiteral("Mount"));
   FDyeGrid = new TDyeGrid();
   FPageControl1->addTab(FDyeGrid, QStringLiteral("Dye"));

@@ -53,7 +53,7 @@ QVariant TPickerGridModel::data(const QModelIndex& Index, int Role) const {
   if (!cell) return {};
   switch (Role) {
     case Qt::DisplayRole: return cell->Text.isEmpty() ? QVariant() : QVariant(cell->Text);
-    case Qt::TextAlignmentRole: return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::TextAlignmentRole: return QVariant(cell->Alignment);
     case PictureRole: return cell->Picture.isNull() ? QVariant() : QVariant(cell->Picture);
     case PictureFitRole: return static_cast<int>(cell->Fit);
     default: return {};
@@ -121,6 +121,11 @@ void TPickerGridModel::SetPicture(int Row, int Column, const QImage& Picture, TC
 QImage TPickerGridModel::Picture(int Row, int Column) const {
   const TCell* cell = FindCell(Row, Column);
   return cell ? cell->Picture : QImage();
+}
+
+void TPickerGridModel::SetAlignment(int Row, int Column, Qt::Alignment Alignment) {
+  Cell(Row, Column).Alignment = Alignment;
+  Changed(Row, Column);
 }
 
 void TPickerGridModel::SetRowHeight(int Row, int Height) {

@@ -48,6 +48,8 @@ public:
   QString Text(int Row, int Column) const;
   void SetPicture(int Row, int Column, const QImage& Picture, TCellPictureFit Fit = TCellPictureFit::Centred);
   QImage Picture(int Row, int Column) const;
+  // How the cell's text sits in the cell; left and vertically centred unless set.
+  void SetAlignment(int Row, int Column, Qt::Alignment Alignment);
   // A height of the row's own; it moves with the row when the rows are sorted.
   void SetRowHeight(int Row, int Height);
   std::optional<int> RowHeight(int Row) const;
@@ -75,6 +77,7 @@ private:
     QString Text;
     QImage Picture;
     TCellPictureFit Fit = TCellPictureFit::Centred;
+    Qt::Alignment Alignment = Qt::AlignLeft | Qt::AlignVCenter;
   };
   struct TRow {
     std::vector<TCell> Cells;

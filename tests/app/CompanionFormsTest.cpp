@@ -1,6 +1,6 @@
-// The companion pickers on the sample game's town through the main window: the pet list, a pet
-// chosen with its tag and its equipment list, equipment put on, dyeing, removal, and a pet whose
-// pictures are missing.
+// The companion pickers on the sample game's town through the main window: the lists' row height,
+// the pet list, a pet chosen with its tag and its equipment list, equipment put on, dyeing, removal,
+// and a pet whose pictures are missing.
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "app/AndroidFormUnit.h"
 #include "app/ChairformUnit.h"
 #include "app/FamiliarFormUnit.h"
 #include "app/MainForm.h"
@@ -54,6 +55,34 @@ protected:
     ShellTest::TearDown();
   }
 };
+
+TEST_F(CompanionFormsTest, CompanionAndSeatListsHaveRowsThirtyFivePixelsHigh) {
+  struct Case {
+    const char* Caption;
+    const char* Form;
+    const char* Grid;
+  };
+  const Case cases[] = {
+      {"Pet", "PetForm", "PetGrid"},
+      {"Pet", "PetForm", "PetEquipGrid"},
+      {"Familiar", "FamiliarForm", "FamiliarGrid"},
+      {"Mount", "TamingMobForm", "TamingMobGrid"},
+      {"Chair", "ChairForm", "ChairGrid"},
+      {"Android", "AndroidForm", "AndroidGrid"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Grid);
+    auto* form = Open<TPickerForm>(c.Caption, c.Form);
+    ASSERT_NE(form, nullptr);
+    auto* grid = dynamic_cast<TPickerGrid*>(form->findChild<QTableView*>(QString::fromLatin1(c.Grid)));
+    ASSERT_NE(grid, nullptr);
+    // The equipment list holds the equipment of the pet chosen last.
+    if (auto* pets = dynamic_cast<TPetForm*>(form); pets && grid == pets->PetEquipGrid())
+      pets->PetGridClickCell(RowOf(*pets->PetGrid(), "5000990"));
+    ASSERT_GT(grid->Model().ShownRowCount(), 0);
+    for (int row = 0; row < grid->Model().ShownRowCount(); ++row) EXPECT_EQ(grid->rowHeight(row), 35) << row;
+  }
+}
 
 TEST_F(CompanionFormsTest, PetPickerChoosesDressesDyesAndRemovesThePet) {
   auto* form = Open<TPetForm>("Pet", "PetForm");

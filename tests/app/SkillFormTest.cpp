@@ -1,10 +1,12 @@
 // The "Skill" and "Damage Skin" pickers: key names, the skill list over archives made here and over
-// the sample game, binding and rebinding keys, and choosing a damage skin.
+// the sample game, binding and rebinding keys, the centred captions and key names of the bindings,
+// the skill list keeping its place when a key is chosen, and choosing a damage skin.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "app/SkillFormUnit.h"
 #include "core/Global.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/WindowInput.h"
 #include "tests/support/WorldFixture.h"
 #include "tools/sample-game/SampleGame.h"
 #include "tools/xqwrite/ArchiveWriter.h"
@@ -138,6 +141,76 @@ TEST_F(SkillFormSceneTest, KeysBindOneSkillEachAndEachSkillToOneKey) {
   skills->ComBobox1CloseUp(32);
   EXPECT_EQ(SkillKeyMap.size(), 2u);
   EXPECT_EQ(std::count(LoadedSkillIDs.begin(), LoadedSkillIDs.end(), sample_game::TileSkillId), 1);
+}
+
+// Where the dark pixels of a cell's text lie across the cell: their midpoint less the cell's centre
+// (the cell may reach past the shot's edge).
+int InkOffCentre(const QImage& Shot, const QRect& Cell) {
+  const QRect shown = Cell & Shot.rect();
+  int left = shown.right() + 1, right = shown.left() - 1;
+  for (int y = shown.top(); y <= shown.bottom(); ++y)
+    for (int x = shown.left(); x <= shown.right(); ++x)
+      if (qGray(Shot.pixel(x, y)) < 128) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  if (left > right) return Cell.width();  // no text at all
+  return (left + right) / 2 - Cell.center().x();
+}
+
+TEST_F(SkillFormSceneTest, HotkeyHeaderAndKeyNamesAreDrawnCentred) {
+  skills->FormActivate();
+  skills->show();
+  Bind(sample_game::SingleHitSkillId, "B");
+  Bind(sample_game::BallSkillId, "PgUp");
+  TPickerGrid& grid = *skills->SkillGrid();
+  ASSERT_EQ(grid.Model().AllRowCount(), 3);
+  const QImage shot = grid.viewport()->grab().toImage();
+  struct Case {
+    int Row, Column;
+    const char* Text;
+  };
+  const Case cases[] = {{0, 1, "ID"}, {0, 2, "Icon"}, {0, 3, "Name"}, {0, 4, "Hotkey"}, {1, 4, "B"}, {2, 4, "PgUp"}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(grid.Model().Text(c.Row, c.Column), c.Text);
+    const QRect cell = grid.visualRect(grid.model()->index(c.Row, c.Column));
+    EXPECT_LE(std::abs(InkOffCentre(shot, cell)), 2) << c.Text;
+  }
+  // The skill's id and name stay where they were.
+  EXPECT_LT(InkOffCentre(shot, grid.visualRect(grid.model()->index(1, 1))), -10);
+}
+
+TEST_F(SkillFormSceneTest, ChoosingAKeyLeavesTheUseListWhereItWas) {
+  skills->show();
+  ASSERT_TRUE(window_input::Activate(*skills));
+  TPickerGrid& grid = *skills->SelectGrid();
+  ASSERT_GT(grid.horizontalScrollBar()->maximum(), 0) << "the list is wider than its view";
+  const int across = grid.horizontalScrollBar()->value();
+  const int down = grid.verticalScrollBar()->value();
+
+  // A click on a skill's name, then on the key list that shows over the row, then on "Q" in it.
+  const int row = grid.Model().ShownRowOf(RowOf(grid, sample_game::SingleHitSkillId));
+  const QRect name = grid.visualRect(grid.model()->index(row, 3));
+  ASSERT_TRUE(grid.viewport()->rect().contains(name.center()));
+  auto click = [](QWidget& Widget, QPoint At) {
+    window_input::Mouse(Widget, QEvent::MouseButtonPress, At, Qt::LeftButton, Qt::LeftButton);
+    window_input::Mouse(Widget, QEvent::MouseButtonRelease, At, Qt::LeftButton, Qt::NoButton);
+  };
+  click(*grid.viewport(), name.center());
+  QComboBox& keys = *skills->ComBobox1();
+  ASSERT_TRUE(keys.isVisible());
+  click(keys, keys.rect().center());
+  QAbstractItemView& popup = *keys.view();
+  ASSERT_TRUE(QTest::qWaitFor([&popup] { return popup.isVisible(); }, 2000)) << "the key list opens";
+  const QRect q = popup.visualRect(popup.model()->index(KeyIndex(keys, "Q"), 0));
+  ASSERT_TRUE(popup.viewport()->rect().contains(q.center()));
+  click(*popup.viewport(), q.center());
+
+  EXPECT_EQ(SkillKeyMap, (std::map<std::int32_t, std::string>{{16, sample_game::SingleHitSkillId}}));
+  EXPECT_FALSE(keys.isVisible());
+  EXPECT_EQ(grid.horizontalScrollBar()->value(), across);
+  EXPECT_EQ(grid.verticalScrollBar()->value(), down);
+  EXPECT_TRUE(grid.viewport()->rect().contains(grid.visualRect(grid.model()->index(row, 1)))) << "the id shows";
 }
 
 TEST_F(SkillFormSceneTest, AChosenDamageSkinDrawsTheDamageNumbers) {
