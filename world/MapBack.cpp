@@ -160,7 +160,10 @@ void TMapBack::DoMove(float /*MoveCount*/) {
 
   const double wx = CameraX0(), wy = CameraY0();
   const double W = DisplaySize.X, H = DisplaySize.Y;
-  if (RepositionBacks) {
+  // A new background stands where its creation put it, for the camera of that moment; a frame drawn
+  // before its first step may have taken the placing request away already.
+  if (RepositionBacks || !FPlaced) {
+    FPlaced = true;
     x = wx - PosX - (RX + 100) / 100.0 * (W / 2 + wx);
     y = wy - PosY - (RY + 100) / 100.0 * (H / 2 + wy + DisplayOffsetY);
   }

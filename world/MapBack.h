@@ -34,6 +34,10 @@ public:
   std::int32_t MoveType = 0;
   TPoint Origin{0, 0};
 
+  // The background has placed itself from the camera once. Its first step places it whatever
+  // RepositionBacks says: the camera's change over that step may reach back to the previous map.
+  bool FPlaced = false;
+
 protected:
   // White at the opacity of Alpha's low byte, so that an animated background with "a0" and "a1"
   // fades (an Alpha of -1 is opaque).

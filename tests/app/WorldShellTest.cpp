@@ -20,6 +20,7 @@
 #include "platform/gfx/Device.h"
 #include "platform/gfx/Texture.h"
 #include "platform/input/Keyboard.h"
+#include "platform/timing/Clock.h"
 #include "platform/timing/FrameTimer.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/ArchiveKeyScope.h"
@@ -28,6 +29,7 @@
 #include "tests/support/SampleGameFolder.h"
 #include "tools/xqwrite/ArchiveWriter.h"
 #include "tools/xqwrite/ImgWriter.h"
+#include "world/MapBack.h"
 #include "world/MapPortal.h"
 #include "world/TolloMap.h"
 #include "tools/sample-game/SampleGame.h"
@@ -258,6 +260,60 @@ TEST_F(WorldShellTest, PortalFreeMapLoadsAtTheOriginAndPendingLoadsAreServed) {
   EXPECT_THROW(form.FrameLoop().Step(), std::exception);
   EXPECT_FALSE(ReloadMap);
   EXPECT_NO_THROW(form.FrameLoop().Step());
+}
+
+TEST_F(WorldShellTest, BackgroundsStandAsTheCameraPlacesThemHoweverTheMapWasReached) {
+  // Frames on a clock moved by hand: the first frame after LOAD MAP draws before any step has run
+  // (no time has passed yet), as in the program.
+  timing::ManualClock clock;
+  services.Clock = &clock;
+  ASSERT_NO_FATAL_FAILURE(LoadSampleMap(sample_game::FieldMapId));
+  TMainForm& form = *main;
+  const auto frames = [&](int Count) {
+    for (int i = 0; i < Count; ++i) {
+      form.RunFrame();
+      clock.Advance(0.02);
+    }
+  };
+  const auto load = [&](const char* ID) {
+    form.ChooseMap(ID);
+    form.LoadCurrentMap();
+    ASSERT_TRUE(messages.errors.empty()) << messages.errors.front();
+    form.FrameTimer().SetEnabled(false);
+  };
+  // Every still background that does not scroll by itself stands where placing it from the
+  // camera puts it, whatever the camera did before.
+  const auto expectPlacedFromTheCamera = [] {
+    const double wx = SpriteEngine->WorldX, wy = SpriteEngine->WorldY;
+    int checked = 0;
+    for (const auto& engine : LayerEngines) {
+      for (std::int32_t i = 0; i < engine->Count(); ++i) {
+        const auto* b = dynamic_cast<const TMapBack*>(engine->Items(i));
+        if (!b || b->FHasAnim || b->BackType < 0 || b->BackType > 3) continue;
+        SCOPED_TRACE(b->InfoPath);
+        EXPECT_NEAR(b->X(), wx - b->PosX - (b->RX + 100) / 100.0 * (400 + wx), 0.05);
+        EXPECT_NEAR(b->Y(), wy - b->PosY - (b->RY + 100) / 100.0 * (300 + wy + DisplayOffsetY), 0.05);
+        ++checked;
+      }
+    }
+    EXPECT_GT(checked, 3);
+  };
+
+  frames(120);
+  {
+    SCOPED_TRACE("first visit");
+    expectPlacedFromTheCamera();
+  }
+  ASSERT_NO_FATAL_FAILURE(load(sample_game::HollowMapId));
+  frames(120);
+  ASSERT_NO_FATAL_FAILURE(load(sample_game::FieldMapId));
+  // A grab of the window draws the new map once more before its first step.
+  EXPECT_FALSE(form.GrabRenderFrame().isNull());
+  frames(120);
+  {
+    SCOPED_TRACE("after the round trip");
+    expectPlacedFromTheCamera();
+  }
 }
 
 }  // namespace

@@ -291,6 +291,88 @@ TEST_F(AvatarTest, ClimbsTheLadderOntoThePlatformAbove) {
   EXPECT_EQ(Part("body")->State, "stand1");
 }
 
+TEST_F(AvatarTest, UpCarriesTheClimberFromTheTopOfEitherFieldRopeOntoThePlatform) {
+  // Both ropes of the field end 5 pixels below the foothold of the platform above them (uf 1). A
+  // climb goes 1.5 pixels a step, so the apple tree's long rope takes 244 steps (just over 4 s).
+  struct Rope {
+    const char* name;
+    float x, ground, top;
+    int steps;  // from the first step on the rope to the step that ends on the platform
+    float platform;
+    std::int32_t layer;
+  };
+  const Rope ropes[] = {{"by the apple tree", 315, 120, -245, 244, -250, 2},
+                        {"under the right-hand platform", 765, 180, -5, 124, -10, 1}};
+  for (const Rope& r : ropes) {
+    SCOPED_TRACE(r.name);
+    PlaceAndSettle(r.x - 5, r.ground - 20);
+    ASSERT_FLOAT_EQ(P->Y(), r.ground);
+    // Up held, with Alt tapped while the avatar catches the rope.
+    Press(kUp);
+    Press(kAlt);
+    Run(1);
+    Lift(kAlt);
+    EXPECT_TRUE(P->InLadder);
+    EXPECT_FLOAT_EQ(P->X(), r.x);
+    EXPECT_EQ(P->LadderType, rtRope);
+    Run(r.steps - 2);
+    EXPECT_TRUE(P->InLadder);
+    EXPECT_GE(P->Y(), r.top);
+    EXPECT_EQ(Part("body")->State, "rope");
+    Run(1);
+    EXPECT_FALSE(P->InLadder);
+    EXPECT_EQ(P->JumpState(), jsNone);
+    EXPECT_FLOAT_EQ(P->Y(), r.platform);
+    ASSERT_NE(P->FH, nullptr);
+    EXPECT_EQ(P->FH->Y1(), r.platform);
+    EXPECT_EQ(P->FH->Z(), r.layer);
+    EXPECT_EQ(P->Z(), r.layer * 100000 + 60000);
+    // A second more of Up leaves it standing on the platform.
+    Run(60);
+    EXPECT_FALSE(P->InLadder);
+    EXPECT_FLOAT_EQ(P->X(), r.x);
+    EXPECT_FLOAT_EQ(P->Y(), r.platform);
+    EXPECT_NE(Part("body")->State, "rope");
+    Lift(kUp);
+    Run(2);
+    EXPECT_EQ(Part("body")->State, "stand1");
+    EXPECT_FLOAT_EQ(P->Y(), r.platform);
+  }
+}
+
+TEST_F(AvatarTest, AClimberLetGoShortOfTheTopHangsOnTheRopeUntilItJumpsOff) {
+  // Up lifted 203 steps up the apple tree's rope, 41 steps short of its top: the avatar hangs in
+  // the rope pose with its feet 65 pixels below the platform's top.
+  PlaceAndSettle(310, 100);
+  Press(kUp);
+  Run(203);
+  Lift(kUp);
+  Run(30);
+  EXPECT_TRUE(P->InLadder);
+  EXPECT_FLOAT_EQ(P->Y(), -184.5f);
+  EXPECT_EQ(Part("body")->State, "rope");
+  // A direction alone does not let go.
+  Press(kRight);
+  Run(30);
+  EXPECT_TRUE(P->InLadder);
+  EXPECT_FLOAT_EQ(P->X(), 315);
+  EXPECT_FLOAT_EQ(P->Y(), -184.5f);
+  // With Alt it jumps off (the jump starts in the next step); with Right held on, the jump clears
+  // the platform's right end (x 360) and the avatar falls to the ground.
+  Press(kAlt);
+  Run(2);
+  Lift(kAlt);
+  EXPECT_FALSE(P->InLadder);
+  EXPECT_EQ(P->JumpState(), jsJumping);
+  for (int i = 0; i < 200 && P->JumpState() != jsNone; ++i) Run(1);
+  Lift(kRight);
+  EXPECT_EQ(P->JumpState(), jsNone);
+  EXPECT_GT(P->X(), 360);
+  ASSERT_NE(P->FH, nullptr);
+  EXPECT_EQ(P->FH->Z(), 0);
+  EXPECT_GE(P->Y(), 120);
+}
+
 TEST_F(AvatarTest, APortalFadesLoadsTheTargetMapAndPlacesTheAvatar) {
   // Up on the spawn point (type 0) does nothing.
   Run(60);
