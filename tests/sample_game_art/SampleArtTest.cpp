@@ -208,6 +208,31 @@ TEST(SampleArt, TilesJoinWithoutSeams) {
   EXPECT_LE(ColumnDiff(bsc, 59, bsc, 0, bsc.height()), inner * 2.5 + 4);
 }
 
+// Backgrounds that repeat side by side: the columns around the join (the last two and the first two)
+// step no more than neighbouring columns inside the picture do, so copies show no seam.
+TEST(SampleArt, RepeatingBackgroundsJoinWithoutSeams) {
+  const struct {
+    const char* name;
+    Picture picture;
+  } cases[] = {
+      {"near hills", Hills(QSize(1024, 200), false, 3)}, {"near hills, other seed", Hills(QSize(512, 180), false, 8)},
+      {"far hills", Hills(QSize(1024, 220), true, 2)},   {"far hills, other seed", Hills(QSize(640, 160), true, 9)},
+      {"tree line", DistantTrees(QSize(512, 160), 4)},   {"ground backdrop", GroundBackdrop(QSize(256, 256), 9)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage& image = c.picture.image;
+    const int w = image.width(), rows = image.height();
+    double inner = 0;
+    for (int x = 2; x < w - 3; ++x) inner += ColumnDiff(image, x, image, x + 1, rows);
+    inner /= w - 5;
+    const double limit = inner * 2.5 + 4;
+    EXPECT_LE(ColumnDiff(image, w - 2, image, w - 1, rows), limit);
+    EXPECT_LE(ColumnDiff(image, w - 1, image, 0, rows), limit);
+    EXPECT_LE(ColumnDiff(image, 0, image, 1, rows), limit);
+  }
+}
+
 // Pictures that fade out at their edges (clouds, tree crowns, a lamp's glow) lie wholly inside their
 // canvas: no pixel on such an edge is more than faintly visible. Strips that repeat sideways fade at
 // the top and the bottom only.

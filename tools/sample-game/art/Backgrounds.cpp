@@ -98,9 +98,17 @@ Picture Hills(QSize size, bool far, std::uint64_t seed) {
   QLinearGradient g(0, h * 0.2, 0, h);
   g.setColorAt(0, top);
   g.setColorAt(1, bottom);
-  p.setPen(QPen(far ? QColor(190, 226, 206) : QColor(170, 222, 120), 2.0));
+  p.setPen(Qt::NoPen);
   p.setBrush(g);
   p.drawPath(path);
+  // The light rim runs along the ridge only, from beyond one side to beyond the other, so the
+  // picture's first and last columns continue each other and copies side by side show no seam.
+  QPainterPath rim;
+  rim.moveTo(-4, ridge(-4));
+  for (int x = -2; x <= w + 4; x += 2) rim.lineTo(x, ridge(x));
+  p.setPen(QPen(far ? QColor(190, 226, 206) : QColor(170, 222, 120), 2.0));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(rim);
   // Shaded folds: darker bands following the ridge, lower down.
   p.setPen(Qt::NoPen);
   for (int band = 1; band <= 2; ++band) {
