@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "CharacterWindowsArt.h"
 #include "SampleGame.h"
+#include "app/SkillFormUnit.h"
 #include "core/Global.h"
 #include "core/KeyHandler.h"
 #include "core/MP3TolloSound.h"
@@ -480,6 +482,33 @@ TEST_F(SampleGameTest, FacingPicturesFaceLeft) {
     });
     EXPECT_GT(pictures, 0);
   }
+}
+
+// The in-game skill window lists the skills the skill picker offers from the Skill archive: its list
+// picture is the list drawn with the names of those skills, book after book as the archive holds them.
+TEST_F(SampleGameTest, SkillWindowNamesTheSkillsTheArchiveHolds) {
+  const std::vector<std::string>& offered = TSkillForm::IDs();
+  std::vector<QString> names;
+  ASSERT_NE(SkillArchive, nullptr);
+  for (const TXQFile* book : SkillArchive->Root().Files()) {
+    const TXQIMGEntry* skills = ImgRoot(SkillArchive.get(), book->Name())->GetChild("skill");
+    if (!skills) continue;
+    for (const auto& skill : skills->Children()) {
+      if (std::find(offered.begin(), offered.end(), skill->Name()) == offered.end()) continue;
+      const TXQIMGEntry* name = Node("String/Skill.img/" + skill->Name() + "/name");
+      ASSERT_NE(name, nullptr) << skill->Name();
+      names.push_back(QString::fromStdString(name->Text()));
+    }
+  }
+  ASSERT_GE(names.size(), 2u);
+  ASSERT_LE(names.size(), static_cast<std::size_t>(sample_art::kSkillListRows));
+  TXQIMGEntry* list = Node("UI/UIWindow2.img/Skill/main/backgrnd2");
+  ASSERT_TRUE(list && list->Canvas());
+  const QImage shown = list->Canvas()->DumpPNG().convertToFormat(QImage::Format_ARGB32);
+  EXPECT_TRUE(shown == sample_art::SkillList(names).image) << "the list shows other names";
+  // Each row's name counts: the same names in another order make another picture.
+  std::vector<QString> turned(names.rbegin(), names.rend());
+  EXPECT_FALSE(shown == sample_art::SkillList(turned).image);
 }
 
 // Ink of Image: pixels nearly opaque and close to Ink, inside Box.
