@@ -12,11 +12,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "CharacterWindowsArt.h"
 #include "SampleGame.h"
+#include "app/SkillFormUnit.h"
 #include "core/Global.h"
 #include "core/KeyHandler.h"
 #include "core/MP3TolloSound.h"
@@ -388,6 +391,124 @@ TEST_F(SampleGameTest, CharacterEffectsAndItemsAreWhereTheReadersLook) {
   EXPECT_NE(Node("Morph/1000.img/walk/0"), nullptr);
   EXPECT_NE(Node("Reactor/9900201.img/0/0"), nullptr);
   EXPECT_NE(Node("Skill/000.img/skill/0000991/hit/0/0"), nullptr);
+}
+
+// The mean column of the pixels of Image (alpha above 40) close to Colour, or of all of them when
+// Colour is invalid; none when fewer than four pixels count.
+std::optional<double> MeanColumnOf(const QImage& image, QColor colour) {
+  double sum = 0;
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.alpha() <= 40) continue;
+      if (colour.isValid() && std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                                      std::abs(c.blue() - colour.blue()) >=
+                                  40)
+        continue;
+      sum += x;
+      ++count;
+    }
+  if (count < 4) return std::nullopt;
+  return sum / count;
+}
+
+// Every canvas at or below Node, links left out (they repeat a picture found elsewhere).
+void ForEachPicture(TXQIMGEntry& node, const std::string& path,
+                    const std::function<void(TXQIMGEntry&, const std::string&)>& visit) {
+  if (node.DataType() == tdtCanvas) {
+    visit(node, path);
+    return;
+  }
+  for (const auto& child : node.Children()) ForEachPicture(*child, path + "/" + child->Name(), visit);
+}
+
+// Pictures of what faces a way are drawn facing left, as the format stores them (the scene mirrors
+// them for the right): what leads (the ram's horns, the saddle's pommel, eyes, a bolt's head, a
+// sword's sweep) lies left of the column the picture is mirrored about.
+TEST_F(SampleGameTest, FacingPicturesFaceLeft) {
+  enum About { kOrigin, kBrow, kMiddle };
+  const struct {
+    std::string path;  // a picture, or a node whose pictures are all checked
+    QColor lead;       // the colour of what leads; invalid: the whole picture
+    About about;
+  } cases[] = {
+      // The mount in every action, its saddle and the two mount icons; horns and pommel colours.
+      {"Character/TamingMob/01902990.img/stand1", QColor(180, 150, 90), kOrigin},
+      {"Character/TamingMob/01902990.img/walk1", QColor(180, 150, 90), kOrigin},
+      {"Character/TamingMob/01902990.img/jump", QColor(180, 150, 90), kOrigin},
+      {"Character/TamingMob/01902990.img/prone", QColor(180, 150, 90), kOrigin},
+      {"Character/TamingMob/01902990.img/sit", QColor(180, 150, 90), kOrigin},
+      {"Character/TamingMob/01912990.img/1902990", QColor(120, 78, 40), kOrigin},
+      {"Character/TamingMob/01902990.img/info/icon", QColor(180, 150, 90), kMiddle},
+      {"Character/TamingMob/01902991.img/info/icon", QColor(180, 150, 90), kMiddle},
+      // Mobs (the snail is also the familiar) by their pupils.
+      {"Mob/0100100.img/stand", QColor(30, 20, 20), kOrigin},
+      {"Mob/0100100.img/move", QColor(30, 20, 20), kOrigin},
+      {"Mob/0100100.img/hit1", QColor(30, 20, 20), kOrigin},
+      {"Mob/0310190.img/stand", QColor(30, 20, 30), kOrigin},
+      {"Mob/0310190.img/move", QColor(30, 20, 30), kOrigin},
+      {"Mob/0310190.img/hit1", QColor(30, 20, 30), kOrigin},
+      // The avatar's eyes (their dark rims) sit in front of the head's brow.
+      {"Character/Face/00020000.img/default", QColor(30, 20, 24), kBrow},
+      {"Character/Face/00020000.img/blink/0", QColor(30, 20, 24), kBrow},
+      // A thrown bolt's white head, and a sword's sweep in front of the avatar.
+      {"Skill/312.img/skill/3121015/ball", QColor(255, 255, 255), kMiddle},
+      {"Character/Afterimage/swordOL.img/0/swingO1/1", QColor(), kOrigin},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    TXQIMGEntry* node = Node(c.path);
+    ASSERT_NE(node, nullptr);
+    int pictures = 0;
+    ForEachPicture(*node, c.path, [&](TXQIMGEntry& picture, const std::string& path) {
+      SCOPED_TRACE(path);
+      ++pictures;
+      const QImage image = picture.Canvas()->DumpPNG();
+      const TXQIMGEntry* origin = picture.GetChild("origin");
+      double about = image.width() / 2.0;
+      if (c.about != kMiddle) {
+        ASSERT_NE(origin, nullptr);
+        about = origin->Vector().X;
+      }
+      if (c.about == kBrow) {
+        const TXQIMGEntry* brow = picture.Get("map/brow");
+        ASSERT_NE(brow, nullptr);
+        about += brow->Vector().X;
+      }
+      const std::optional<double> lead = MeanColumnOf(image, c.lead);
+      ASSERT_TRUE(lead.has_value()) << "nothing of the leading colour";
+      EXPECT_LT(*lead, about - 2);
+    });
+    EXPECT_GT(pictures, 0);
+  }
+}
+
+// The in-game skill window lists the skills the skill picker offers from the Skill archive: its list
+// picture is the list drawn with the names of those skills, book after book as the archive holds them.
+TEST_F(SampleGameTest, SkillWindowNamesTheSkillsTheArchiveHolds) {
+  const std::vector<std::string>& offered = TSkillForm::IDs();
+  std::vector<QString> names;
+  ASSERT_NE(SkillArchive, nullptr);
+  for (const TXQFile* book : SkillArchive->Root().Files()) {
+    const TXQIMGEntry* skills = ImgRoot(SkillArchive.get(), book->Name())->GetChild("skill");
+    if (!skills) continue;
+    for (const auto& skill : skills->Children()) {
+      if (std::find(offered.begin(), offered.end(), skill->Name()) == offered.end()) continue;
+      const TXQIMGEntry* name = Node("String/Skill.img/" + skill->Name() + "/name");
+      ASSERT_NE(name, nullptr) << skill->Name();
+      names.push_back(QString::fromStdString(name->Text()));
+    }
+  }
+  ASSERT_GE(names.size(), 2u);
+  ASSERT_LE(names.size(), static_cast<std::size_t>(sample_art::kSkillListRows));
+  TXQIMGEntry* list = Node("UI/UIWindow2.img/Skill/main/backgrnd2");
+  ASSERT_TRUE(list && list->Canvas());
+  const QImage shown = list->Canvas()->DumpPNG().convertToFormat(QImage::Format_ARGB32);
+  EXPECT_TRUE(shown == sample_art::SkillList(names).image) << "the list shows other names";
+  // Each row's name counts: the same names in another order make another picture.
+  std::vector<QString> turned(names.rbegin(), names.rend());
+  EXPECT_FALSE(shown == sample_art::SkillList(turned).image);
 }
 
 // Ink of Image: pixels nearly opaque and close to Ink, inside Box.

@@ -5,9 +5,12 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <queue>
+#include <string>
+#include <vector>
 
 using namespace sample_art;
 
@@ -203,6 +206,80 @@ TEST(SampleArt, TilesJoinWithoutSeams) {
   for (int x = 10; x < 50; ++x) inner += ColumnDiff(bsc, x, bsc, x + 1, bsc.height());
   inner /= 40;
   EXPECT_LE(ColumnDiff(bsc, 59, bsc, 0, bsc.height()), inner * 2.5 + 4);
+}
+
+// Backgrounds that repeat side by side: the columns around the join (the last two and the first two)
+// step no more than neighbouring columns inside the picture do, so copies show no seam.
+TEST(SampleArt, RepeatingBackgroundsJoinWithoutSeams) {
+  const struct {
+    const char* name;
+    Picture picture;
+  } cases[] = {
+      {"near hills", Hills(QSize(1024, 200), false, 3)}, {"near hills, other seed", Hills(QSize(512, 180), false, 8)},
+      {"far hills", Hills(QSize(1024, 220), true, 2)},   {"far hills, other seed", Hills(QSize(640, 160), true, 9)},
+      {"tree line", DistantTrees(QSize(512, 160), 4)},   {"ground backdrop", GroundBackdrop(QSize(256, 256), 9)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage& image = c.picture.image;
+    const int w = image.width(), rows = image.height();
+    double inner = 0;
+    for (int x = 2; x < w - 3; ++x) inner += ColumnDiff(image, x, image, x + 1, rows);
+    inner /= w - 5;
+    const double limit = inner * 2.5 + 4;
+    EXPECT_LE(ColumnDiff(image, w - 2, image, w - 1, rows), limit);
+    EXPECT_LE(ColumnDiff(image, w - 1, image, 0, rows), limit);
+    EXPECT_LE(ColumnDiff(image, 0, image, 1, rows), limit);
+  }
+}
+
+// Pictures that fade out at their edges (clouds, tree crowns, a lamp's glow) lie wholly inside their
+// canvas: no pixel on such an edge is more than faintly visible. Strips that repeat sideways fade at
+// the top and the bottom only.
+TEST(SampleArt, FadingPicturesStayInsideTheirCanvas) {
+  enum Edges { kAll, kTopAndBottom };
+  struct Case {
+    std::string name;
+    Picture picture;
+    Edges edges;
+  };
+  std::vector<Case> cases;
+  for (int variant = 0; variant < 4; ++variant)
+    for (std::uint64_t seed : {1, 6, 7, 8, 33, 101, 202})
+      cases.push_back({"cloud " + std::to_string(variant) + "/" + std::to_string(seed), Cloud(variant, seed), kAll});
+  for (std::uint64_t seed : {1, 5, 11, 53})
+    for (const QSize size : {QSize(512, 112), QSize(512, 100), QSize(1024, 160), QSize(400, 90)}) {
+      const std::string at =
+          std::to_string(size.width()) + "x" + std::to_string(size.height()) + "/" + std::to_string(seed);
+      cases.push_back({"cloud strip " + at, CloudStrip(size, seed), kTopAndBottom});
+      cases.push_back({"flow cloud " + at, FlowCloud(size, seed), kTopAndBottom});
+    }
+  for (int variant = 0; variant < 3; ++variant)
+    for (std::uint64_t seed : {1, 20, 21, 22, 77})
+      cases.push_back({"tree " + std::to_string(variant) + "/" + std::to_string(seed), Tree(variant, seed), kAll});
+  cases.push_back({"lamp", LampPost(42), kAll});
+
+  constexpr int kFaint = 8;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage& image = c.picture.image;
+    int top = 0, bottom = 0, left = 0, right = 0;
+    for (int x = 0; x < image.width(); ++x) {
+      top = std::max(top, qAlpha(image.pixel(x, 0)));
+      bottom = std::max(bottom, qAlpha(image.pixel(x, image.height() - 1)));
+    }
+    for (int y = 0; y < image.height(); ++y) {
+      left = std::max(left, qAlpha(image.pixel(0, y)));
+      right = std::max(right, qAlpha(image.pixel(image.width() - 1, y)));
+    }
+    EXPECT_LE(top, kFaint);
+    EXPECT_LE(bottom, kFaint);
+    if (c.edges == kAll) {
+      EXPECT_LE(left, kFaint);
+      EXPECT_LE(right, kFaint);
+    }
+    EXPECT_GT(CountAlpha(image).opaque, 0);
+  }
 }
 
 TEST(SampleArt, BlockTilesCoverTheBlockWithKnownPieces) {

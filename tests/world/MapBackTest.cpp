@@ -444,4 +444,51 @@ TEST_F(MapBackTest, FrameShowsCellsAndGapsAndClearsReposition) {
   EXPECT_EQ(frame.pixel(300, 340), kGrey);
 }
 
+// Tiled copies of a picture lie side by side at whole pixels: across every join the frame shows the
+// picture's own columns, last then first, with nothing sampled past its edges and no column doubled
+// or dropped, wherever the parallax puts the cells (also at fractions of a pixel).
+TEST_F(MapBackTest, TiledCopiesMatchThePictureAcrossTheJoin) {
+  constexpr int kCell = 64, kRows = 20;
+  // Every column has a colour of its own.
+  const auto column = [](int x) {
+    return 0xFF000000u | std::uint32_t(x * 4) << 16 | std::uint32_t(255 - x * 3) << 8 | std::uint32_t(x * 37 % 256);
+  };
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < kRows; ++y)
+    for (int x = 0; x < kCell; ++x) pixels.push_back(column(x));
+  xqwrite::ArchiveWriter map;
+  xqwrite::ImgNode stripes;
+  stripes.Property("back")
+      .Canvas("0", kCell, kRows, 2, xqwrite::EncodeCanvas(2, kCell, kRows, pixels))
+      .Vector("origin", 10, 0);
+  map.Root().AddFileAt("Back/stripes.img", xqwrite::BuildImg(stripes));
+  xqwrite::ImgNode img;
+  // A row 100..119 on the screen that follows the camera at 60 percent.
+  Entry(img.Property("back"), 0, "stripes", 0).Int("type", 1).Int("y", -200).Int("rx", -60);
+  Open(map, img);
+  TMapBack::Create();
+
+  for (const float camera : {0.0f, 13.5f, 101.25f, -37.75f, 250.6f}) {
+    SCOPED_TRACE(camera);
+    SpriteEngine->WorldX = camera;
+    RepositionBacks = true;
+    Step();
+    const QImage frame = Frame();
+    // Where the picture's first column shows, the rest of the row follows column by column.
+    int first = -1;
+    for (int x = 0; x < kCell && first < 0; ++x)
+      if (frame.pixel(x, 110) == column(0)) first = x;
+    ASSERT_GE(first, 0) << "the picture's first column is not on the screen";
+    int joins = 0;
+    for (int x = 0; x < 800; ++x) {
+      const int c = ((x - first) % kCell + kCell) % kCell;
+      joins += x > 0 && c == 0;
+      for (const int y : {100, 110, 119}) ASSERT_EQ(frame.pixel(x, y), column(c)) << x << ", " << y;
+    }
+    EXPECT_GE(joins, 11);
+    EXPECT_EQ(frame.pixel(first, 99), kGrey);
+    EXPECT_EQ(frame.pixel(first, 120), kGrey);
+  }
+}
+
 }  // namespace

@@ -74,8 +74,8 @@ TEST_F(MountTest, RidingSeatsTheAvatarLiftsItAndHidesTheWeapon) {
   Step(60);
   EXPECT_EQ(CharacterAction, "sit");
   EXPECT_EQ(P->Action, "sit");
-  // The ram's navel (-6, -50) less the seat's 17 and the unmirrored 4.
-  EXPECT_EQ(NavelOffset, (TPoint{2, 33}));
+  // The ram's navel (6, -50) less the seat's 17 and the unmirrored 4.
+  EXPECT_EQ(NavelOffset, (TPoint{-10, 33}));
   TAvatarParts* weapon = Part("weapon");
   ASSERT_NE(weapon, nullptr);
   EXPECT_FALSE(weapon->Visible);
@@ -105,7 +105,7 @@ TEST_F(MountTest, RidingSeatsTheAvatarLiftsItAndHidesTheWeapon) {
     EXPECT_FLOAT_EQ(m->X(), 1);
     EXPECT_EQ(m->Flip, -1);
   }
-  EXPECT_EQ(NavelOffset, (TPoint{-6, 33}));
+  EXPECT_EQ(NavelOffset, (TPoint{6, 33}));
 
   // In the air the ram jumps; it lists no "jump" action for the rider, who takes walk1's.
   P->DoJump = true;

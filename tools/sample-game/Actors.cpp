@@ -190,6 +190,12 @@ std::vector<SampleSkill> SampleSkills() {
 
 }  // namespace
 
+std::vector<std::string> PickerSkillNames() {
+  std::vector<std::string> names;
+  for (const SampleSkill& sample : SampleSkills()) names.push_back(sample.name);
+  return names;
+}
+
 // --- Builders --------------------------------------------------------------------------------------
 
 void BuildString(const Edition& e, xqwrite::WriterDir& root) {

@@ -79,6 +79,10 @@ struct MapName {
 };
 std::vector<MapName> MapNames();
 
+// The skills the skill picker offers from the sample's Skill archive, by name, in the order of their
+// books (the in-game skill window lists these).
+std::vector<std::string> PickerSkillNames();
+
 // Archive builders: each fills the root of one archive.
 void BuildString(const Edition& e, xqwrite::WriterDir& root);
 void BuildMap(const Edition& e, xqwrite::WriterDir& root);

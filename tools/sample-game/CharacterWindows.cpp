@@ -66,7 +66,11 @@ void AddEventListAndSkillSkins(PictureWriter& w, ImgNode& window2) {
   w.Add(events.Property("event"), "EventList/main/event", "normal", sample_art::EventEntry(), kUi);
 
   ImgNode& skill = window2.Property("Skill").Property("main");
-  Layers(w, skill, "Skill/main", "skill/", {"backgrnd", "backgrnd2", "backgrnd3"});
+  std::vector<QString> skills;
+  for (const std::string& name : PickerSkillNames()) skills.push_back(QString::fromStdString(name));
+  w.Add(skill, "Skill/main", "backgrnd", sample_art::WindowLayer("skill/backgrnd"), kUi);
+  w.Add(skill, "Skill/main", "backgrnd2", sample_art::SkillList(skills), kUi);
+  w.Add(skill, "Skill/main", "backgrnd3", sample_art::WindowLayer("skill/backgrnd3"), kUi);
   ImgNode& tabs = skill.Property("Tab");
   for (const bool enabled : {false, true}) {
     const char* state = enabled ? "enabled" : "disabled";

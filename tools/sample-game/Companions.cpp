@@ -35,6 +35,10 @@ constexpr const char* kFamiliarCard = "2870990";
 constexpr const char* kFamiliarRing = "01112146";  // the ring whose skin every familiar tag wears
 constexpr const char* kFamiliarTagSkin = "familiar";
 
+// Colours only the front of the ram and of its saddle wear.
+const QColor kHorn(180, 150, 90);
+const QColor kPommel(120, 78, 40);
+
 // The fern bench: a log seat on two stumps, 72 x 34, origin at the middle of its foot.
 Picture FernBench() {
   QImage canvas = NewCanvas(72, 34);
@@ -86,8 +90,10 @@ Picture Cushion() {
   return picture;
 }
 
-// The moor ram: a shaggy body on four legs with curled horns, 96 x 72, origin under the body's
-// middle; its "navel" anchor is where the rider sits. Step moves the legs; Kneel folds them.
+// The moor ram, facing left as the format stores whatever faces a way (the scene mirrors it to face
+// right): a shaggy body on four legs with its head and curled horns in front, on the left, 96 x 72,
+// origin under the body's middle; its "navel" anchor is where the rider sits, a little behind the
+// middle. Step moves the legs; Kneel folds them.
 Picture MoorRam(int step, bool kneel) {
   QImage canvas = NewCanvas(96, 72);
   QPainter p(&canvas);
@@ -95,35 +101,39 @@ Picture MoorRam(int step, bool kneel) {
   const QColor wool(236, 228, 210), outline = Dark(wool, 0.6), dark(90, 70, 60);
   const double lift = kneel ? 14 : 0;
   for (int leg = 0; leg < 4; ++leg) {
-    const double x = 22 + leg * 16;
+    const double x = 74 - leg * 16;
     const double swing = kneel ? 0 : ((step + leg) % 2 ? 4 : -4);
-    Limb(p, {QPointF(x, 44 + lift), QPointF(x + swing, 70)}, 5, dark, Dark(dark));
+    Limb(p, {QPointF(x, 44 + lift), QPointF(x - swing, 70)}, 5, dark, Dark(dark));
   }
   QPainterPath body =
-      SmoothClosed({QPointF(14, 34 + lift), QPointF(30, 18 + lift), QPointF(60, 16 + lift), QPointF(82, 26 + lift),
-                    QPointF(78, 48 + lift), QPointF(40, 52 + lift), QPointF(16, 48 + lift)});
+      SmoothClosed({QPointF(82, 34 + lift), QPointF(66, 18 + lift), QPointF(36, 16 + lift), QPointF(14, 26 + lift),
+                    QPointF(18, 48 + lift), QPointF(56, 52 + lift), QPointF(80, 48 + lift)});
   FillOutlined(p, body, wool, outline, 1.5);
   QPainterPath head;
-  head.addEllipse(QRectF(74, 12 + lift, 20, 16));
+  head.addEllipse(QRectF(2, 12 + lift, 20, 16));
   FillOutlined(p, head, dark, Dark(dark), 1);
-  p.setPen(QPen(QColor(180, 150, 90), 3));
+  p.setPen(QPen(kHorn, 3));
   p.setBrush(Qt::NoBrush);
-  p.drawArc(QRectF(72, 6 + lift, 14, 14), 30 * 16, 250 * 16);
+  p.drawArc(QRectF(10, 6 + lift, 14, 14), 150 * 16, -250 * 16);
   p.end();
   Picture picture = Finish(canvas, QPoint(48, 70));
-  picture.map["navel"] = QPoint(-6, -50 + static_cast<int>(lift));
+  picture.map["navel"] = QPoint(6, -50 + static_cast<int>(lift));
   return picture;
 }
 
-// A red saddle blanket drawn on the ram's canvas size and origin.
+// The saddle on the ram's canvas size and origin: a red blanket under the rider's seat with a
+// leather pommel at its front (left) end.
 Picture SaddleBlanket(bool kneel) {
   QImage canvas = NewCanvas(96, 72);
   QPainter p(&canvas);
   Prepare(p);
   const double lift = kneel ? 14 : 0;
   QPainterPath blanket;
-  blanket.addRoundedRect(QRectF(32, 14 + lift, 30, 16), 4, 4);
+  blanket.addRoundedRect(QRectF(34, 14 + lift, 30, 16), 4, 4);
   FillOutlined(p, blanket, QColor(190, 50, 50), QColor(90, 20, 20), 1.2);
+  QPainterPath pommel;
+  pommel.addRoundedRect(QRectF(36, 9 + lift, 7, 9), 3, 3);
+  FillOutlined(p, pommel, kPommel, Dark(kPommel), 1);
   p.end();
   return Finish(canvas, QPoint(48, 70));
 }

@@ -98,9 +98,17 @@ Picture Hills(QSize size, bool far, std::uint64_t seed) {
   QLinearGradient g(0, h * 0.2, 0, h);
   g.setColorAt(0, top);
   g.setColorAt(1, bottom);
-  p.setPen(QPen(far ? QColor(190, 226, 206) : QColor(170, 222, 120), 2.0));
+  p.setPen(Qt::NoPen);
   p.setBrush(g);
   p.drawPath(path);
+  // The light rim runs along the ridge only, from beyond one side to beyond the other, so the
+  // picture's first and last columns continue each other and copies side by side show no seam.
+  QPainterPath rim;
+  rim.moveTo(-4, ridge(-4));
+  for (int x = -2; x <= w + 4; x += 2) rim.lineTo(x, ridge(x));
+  p.setPen(QPen(far ? QColor(190, 226, 206) : QColor(170, 222, 120), 2.0));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(rim);
   // Shaded folds: darker bands following the ridge, lower down.
   p.setPen(Qt::NoPen);
   for (int band = 1; band <= 2; ++band) {
@@ -176,13 +184,18 @@ Picture Cloud(int variant, std::uint64_t seed) {
   Rng rng(seed + 7919 * std::uint64_t(variant));
   const double w = 120 + 40 * (variant % 3) + rng.Uniform(0, 20);
   const double h = 56 + 10 * (variant % 2) + rng.Uniform(0, 10);
-  QImage canvas = NewCanvas(int(w) + 8, int(h) + 8);
+  // The puffs rise well above the cloud's height over its flat bottom: the canvas is made around
+  // the whole outline (and its pen), so no puff is cut off.
+  const QPainterPath path = CloudPath(rng, 0, 0, w, h);
+  const QRectF box = path.boundingRect();
+  const int left = int(std::floor(box.left())) - 3, top = int(std::floor(box.top())) - 3;
+  QImage canvas = NewCanvas(int(std::ceil(box.right())) + 3 - left, int(std::ceil(box.bottom())) + 3 - top);
   QPainter p(&canvas);
   Prepare(p);
-  const QPainterPath path = CloudPath(rng, 4, h + 3, w, h);
-  DrawCloud(p, path, 4, h + 3, 235);
+  p.translate(-left, -top);
+  DrawCloud(p, path, -h, 0, 235);
   p.end();
-  return CropFinish(canvas, QPoint(canvas.width() / 2, canvas.height() - 4));
+  return CropFinish(canvas, QPoint(int(w / 2) - left, 1 - top));
 }
 
 Picture CloudStrip(QSize size, std::uint64_t seed) {
@@ -193,11 +206,16 @@ Picture CloudStrip(QSize size, std::uint64_t seed) {
   Rng rng(seed);
   const int count = std::max(2, w / 160);
   for (int i = 0; i < count; ++i) {
-    const double cw = rng.Uniform(90, 170), ch = rng.Uniform(36, std::min(70.0, h * 0.8));
+    // A cloud's puffs reach up to about 1.3 times its height over its bottom.
+    const double cw = rng.Uniform(90, 170), ch = rng.Uniform(36, std::min(70.0, (h - 8) / 1.4));
     const double x = (i + rng.Uniform(0, 0.4)) * w / count;
-    const double y = rng.Uniform(ch + 2, h - 2);
     Rng shape(seed * 31 + std::uint64_t(i));
-    const QPainterPath path = CloudPath(shape, x, y, cw, ch);
+    const QPainterPath outline = CloudPath(shape, x, 0, cw, ch);
+    // The whole cloud stays a few pixels inside the strip's top and bottom rows; only its sides wrap.
+    const QRectF box = outline.boundingRect();
+    const double highest = 3 - box.top(), lowest = std::max(highest, h - 3 - box.bottom());
+    const double y = rng.Uniform(highest, lowest);
+    const QPainterPath path = outline.translated(0, y);
     for (int shift : {-w, 0, w}) DrawCloud(p, path.translated(shift, 0), y - ch, y, 215);
   }
   p.end();

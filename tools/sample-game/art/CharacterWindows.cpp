@@ -182,24 +182,6 @@ Picture EventList2() {
   });
 }
 
-Picture Skill2() {
-  return Layer(kSkillSize, [](QPainter& p) {
-    QPainterPath list;
-    list.addRoundedRect(QRectF(10, 76, 292, 246), 3, 3);
-    FillOutlined(p, list, QColor(246, 242, 232), Dark(kValue, 0.3), 1.0);
-    const char* const names[] = {"Moor Stride", "Fern Slash", "Lantern Guard", "Brass Bell", "Heath Fire"};
-    for (int i = 0; i < 5; ++i) {
-      const double y = 82 + 47 * i;
-      Cell(p, QRectF(16, y, 38, 38), QColor(120, 140, 190), 4);
-      Symbol(p, i, QPointF(35, y + 19), 10, Mix(kGold, QColor(220, 90, 70), i / 4.0));
-      Letter(p, QPointF(62, y + 16), names[i], 10, QColor(50, 58, 92));
-      Cell(p, QRectF(62, y + 22, 200, 10), kValue, 2);
-      Cell(p, QRectF(266, y + 10, 28, 20), kCaption, 3);
-      LetterIn(p, QRectF(266, y + 10, 28, 20), Qt::AlignHCenter, "Lv", 9, kCaptionInk);
-    }
-  });
-}
-
 Picture Skill3() {
   return Layer(kSkillSize, [](QPainter& p) { Heading(p, QRectF(10, 52, 292, 20), "Skill Book"); });
 }
@@ -220,9 +202,26 @@ Picture WindowLayer(const std::string& name) {
   if (name == "event/backgrnd") return WindowFrame(kEventListSize, 404, "Event List");
   if (name == "event/backgrnd2") return EventList2();
   if (name == "skill/backgrnd") return WindowFrame(kSkillSize, 405, "Skills");
-  if (name == "skill/backgrnd2") return Skill2();
   if (name == "skill/backgrnd3") return Skill3();
   return Paint(QSize(1, 1), [](QPainter&) {});
+}
+
+Picture SkillList(const std::vector<QString>& names) {
+  return Layer(kSkillSize, [&names](QPainter& p) {
+    QPainterPath list;
+    list.addRoundedRect(QRectF(10, 76, 292, 246), 3, 3);
+    FillOutlined(p, list, QColor(246, 242, 232), Dark(kValue, 0.3), 1.0);
+    const int rows = std::min<int>(static_cast<int>(names.size()), kSkillListRows);
+    for (int i = 0; i < rows; ++i) {
+      const double y = 82 + 47 * i;
+      Cell(p, QRectF(16, y, 38, 38), QColor(120, 140, 190), 4);
+      Symbol(p, i, QPointF(35, y + 19), 10, Mix(kGold, QColor(220, 90, 70), i / 4.0));
+      Letter(p, QPointF(62, y + 16), names[static_cast<std::size_t>(i)], 10, QColor(50, 58, 92));
+      Cell(p, QRectF(62, y + 22, 200, 10), kValue, 2);
+      Cell(p, QRectF(266, y + 10, 28, 20), kCaption, 3);
+      LetterIn(p, QRectF(266, y + 10, 28, 20), Qt::AlignHCenter, "Lv", 9, kCaptionInk);
+    }
+  });
 }
 
 Picture FlatButton(QSize size, int symbol, QColor base, int state, QPoint at, const QString& caption) {

@@ -5,8 +5,10 @@
 #include <QColor>
 #include <QPoint>
 #include <QSize>
+#include <QString>
 
 #include <string>
+#include <vector>
 
 #include "SampleArt.h"
 
@@ -21,6 +23,11 @@ inline constexpr QSize kSkillSize{312, 360};
 
 // A layer of a window: "stat/main/backgrnd2" ... (see the .cpp for the list).
 Picture WindowLayer(const std::string& name);
+
+// The skill window's list ("skill/backgrnd2"): one row per skill name, with an icon cell, the name,
+// a gauge and a level box; names past the list's kSkillListRows rows are left out.
+inline constexpr int kSkillListRows = 5;
+Picture SkillList(const std::vector<QString>& names);
 
 // A flat button of Size with symbol Symbol (0-5) and Caption in Base; State 0 normal, 1 hover, 2 pressed,
 // 3 disabled. Origin (-At.x, -At.y), so that a button built at (0, 0) lands at At.

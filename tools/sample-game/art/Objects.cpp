@@ -62,7 +62,8 @@ void Foliage(QPainter& p, Rng& rng, QPointF centre, double rx, double ry, const 
 
 Picture Tree(int variant, std::uint64_t seed) {
   Rng rng(seed + 977 * std::uint64_t(variant));
-  const int w = 170, h = 200;
+  // Tall enough for the highest crown (the picture is cropped to what is drawn).
+  const int w = 170, h = 240;
   QImage canvas = NewCanvas(w, h);
   QPainter p(&canvas);
   Prepare(p);
@@ -247,9 +248,10 @@ Picture House(int variant, std::uint64_t seed) {
 }
 
 Picture LampPost(std::uint64_t /*seed*/) {
-  QImage canvas = NewCanvas(50, 124);
+  QImage canvas = NewCanvas(50, 128);
   QPainter p(&canvas);
   Prepare(p);
+  p.translate(0, 4);  // room above the lamp for its glow
   const QColor iron(58, 62, 74);
   // Glow first, behind everything.
   QRadialGradient glow(QPointF(25, 22), 24);
@@ -285,7 +287,7 @@ Picture LampPost(std::uint64_t /*seed*/) {
   cap.closeSubpath();
   FillOutlined(p, cap, Vertical(5, 15, Light(iron, 0.3), iron), Dark(iron, 0.2), 1.4);
   p.end();
-  return CropFinish(canvas, QPoint(25, 120));
+  return CropFinish(canvas, QPoint(25, 124));
 }
 
 Frames Flag(std::uint64_t /*seed*/) {

@@ -43,7 +43,7 @@ using Frames = std::vector<Picture>;
 Picture SkyGradient(QSize size, std::uint64_t seed);      // opaque sky: deep blue top to pale horizon, sun glow
 Picture Hills(QSize size, bool far, std::uint64_t seed);  // rolling hills, transparent above; tiles horizontally
 Picture DistantTrees(QSize size, std::uint64_t seed);     // a tree line on a green bank; tiles horizontally
-Picture Cloud(int variant, std::uint64_t seed);           // one soft cloud, about 120-200 x 60-80
+Picture Cloud(int variant, std::uint64_t seed);           // one soft cloud, about 130-200 x 70-100
 Picture CloudStrip(QSize size, std::uint64_t seed);       // several clouds, transparent; tiles horizontally
 Picture GroundBackdrop(QSize size, std::uint64_t seed);   // dark earth with stones; tiles in both directions
 
