@@ -993,9 +993,10 @@ void TMainForm::ReportFrameError(const std::string& Text) {
     FLastFrameError = Text;
     qWarning("Frame: %s", Text.c_str());
   }
-  if (FFrameErrorShown) return;
-  FFrameErrorShown = true;
-  // The box runs its own event loop, in which further frames may run; they only log.
+  // Each different error opens one box in a run; the same error frame after frame opens no more.
+  // The box runs its own event loop, in which further frames may run: the same error there only
+  // logs, a different one opens its own box.
+  if (!FShownFrameErrors.insert(Text).second) return;
   FServices.Messages->Error(this, Text);
 }
 

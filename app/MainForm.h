@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,8 @@ private:
   void OnRenderResized();
   bool HandleMainKeyDown(QKeyEvent* Event);
   void ClearActiveControl();
+  // Logs Text when it differs from the error before it; shows it in a message box the first time
+  // it comes in this run.
   void ReportFrameError(const std::string& Text);
   // Runs Work, reporting what it throws as a frame error.
   void GuardFrame(const std::function<void()>& Work);
@@ -281,5 +284,6 @@ private:
   bool FDragging = false;
   QPoint FPressPoint;
   std::string FLastFrameError;
-  bool FFrameErrorShown = false;
+  // The texts of the frame errors shown so far in this run.
+  std::set<std::string> FShownFrameErrors;
 };

@@ -70,10 +70,11 @@ void TMorphForm::Fill() {
                                    named == names.end() ? QString() : QString::fromStdString(named->second.second));
       const std::string number = PadMorphID(child->Get("spec/morph", ""));
       if (number.empty() || !morphFiles.contains(number)) continue;
-      // A morph without a walking picture has nothing to show: its row chooses nothing.
+      // The file chooses the morph; a walking picture that is missing or cannot be decoded only
+      // leaves the picture cell empty.
+      Model.SetText(row, kFileColumn, QString::fromStdString(number + ".img"));
       const QImage walk = PickerIcon("Morph.xq/" + number + ".img/walk/0");
       if (walk.isNull()) continue;
-      Model.SetText(row, kFileColumn, QString::fromStdString(number + ".img"));
       if (walk.height() <= kRowHeight) {
         Model.SetPicture(row, kPictureColumn, walk);
         Model.SetRowHeight(row, walk.height());

@@ -25,6 +25,8 @@ bool ChairMount = false;
 namespace {
 
 constexpr int kKeyUp = 200, kKeyDown = 208, kKeyLeft = 203, kKeyRight = 205;
+// The delay of a frame that names none.
+constexpr int kDefaultDelay = 100;
 
 bool Held(int Code) { return GameKeyboard && GameKeyboard->GetKey(Code); }
 
@@ -115,8 +117,12 @@ void TTamingMob::CreateSaddle(const std::string& ID, TColorEffect ColorEffect, s
   const std::string saddlePath = GetEntryFullPath(MountEntry);
   for (const auto& action : mount->Children()) {
     if (action->Name() == "info") continue;
-    for (const auto& frame : action->Children())
-      SaddleDelays[saddlePath + "/" + action->Name() + "/" + frame->Name()] = frame->Get2("delay");
+    for (const auto& frame : action->Children()) {
+      // A frame without a delay answers the lookup with its fallback node, which is no delay.
+      const TXQIMGEntry* delay = frame->Get2("delay");
+      SaddleDelays[saddlePath + "/" + action->Name() + "/" + frame->Name()] =
+          delay == FallbackEntry() ? nullptr : delay;
+    }
   }
   CreateSprites(ColorEffect, Value);
 }
@@ -194,11 +200,13 @@ void TTamingMob::DoMove(float MoveCount) {
     Visible = false;
   }
 
-  Delay = 100;
+  Delay = kDefaultDelay;
   if (const TXQIMGEntry* delay = Cached(framePath + "/delay")) Delay = delay->AsInt();
+  // A saddle keeps the mount's time: the mount's delay of the frame, or the mount's default where
+  // the mount's frame has none.
   if (IsSaddle)
-    if (const auto it = SaddleDelays.find(framePath); it != SaddleDelays.end() && it->second)
-      Delay = it->second->AsInt();
+    if (const auto it = SaddleDelays.find(framePath); it != SaddleDelays.end())
+      Delay = it->second ? it->second->AsInt() : kDefaultDelay;
   FTime += 17;
   if (FTime > Delay) {
     Frame += 1;

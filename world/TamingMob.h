@@ -50,7 +50,8 @@ extern TXQIMGEntry* MountEntry;
 extern std::unordered_map<std::string, std::string> SaddleList;
 // Path of action/frame + "/" + picture index to the picture's name.
 extern std::unordered_map<std::string, std::string> MountPartImages;
-// Saddle path + "/" + action + "/" + frame to the mount frame's "delay" node.
+// Saddle path + "/" + action + "/" + frame to the mount frame's "delay" node; none for a mount frame
+// without a delay (its saddle then takes the mount's default delay, as the mount does).
 extern std::unordered_map<std::string, const TXQIMGEntry*> SaddleDelays;
 // The mount belongs to a chair and stays in "sit".
 extern bool ChairMount;

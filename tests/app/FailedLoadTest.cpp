@@ -1,7 +1,7 @@
 // The shell on the sample game when things go wrong: archives spelt in another letter case (also
 // for the forms' own archive copies), LOAD MAP of a map that is missing or damaged, a first load
-// that fails and leaves the folder free, no folder opened under a running map, a form's fill that
-// fails, and Mute without music.
+// that fails and leaves the folder free, errors of the frame loop shown once each, no folder opened
+// under a running map, a form's fill that fails, and Mute without music.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,6 +33,7 @@
 #include "gui/UI_Utils.h"
 #include "platform/Error.h"
 #include "platform/sound/SoundOutput.h"
+#include "platform/timing/Clock.h"
 #include "platform/timing/FrameTimer.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/SampleGameFolder.h"
@@ -226,12 +229,11 @@ TEST_F(FailedLoadTest, LoadingGoesWhenAFormsFillFails) {
   };
   auto* consume = main->findChild<TConsumeForm*>(QStringLiteral("ConsumeForm"));
   ASSERT_NE(consume, nullptr);
-  const Case cases[] = {
-      {"builder category", avatar->ImageGrid(6), [&] { avatar->CategoryButton(6)->click(); }},
-      {"consume wall", consume->ImageGrid(), [&] {
-         main->ToolButton(QStringLiteral("Consume"))->click();
-         consume->FormActivate();
-       }}};
+  const Case cases[] = {{"builder category", avatar->ImageGrid(6), [&] { avatar->CategoryButton(6)->click(); }},
+                        {"consume wall", consume->ImageGrid(), [&] {
+                           main->ToolButton(QStringLiteral("Consume"))->click();
+                           consume->FormActivate();
+                         }}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Label);
     messages.errors.clear();
@@ -409,6 +411,65 @@ TEST_F(FailedLoadTest, DamagedMapDataNamesItsPlaceAndTheNextLoadWorks) {
   EXPECT_EQ(main->LoadedMapID(), sample_game::FieldMapId);
   RunStepAndDraw();
   ExpectEveryMapPicture(sample_game::FieldMapId);
+}
+
+// A sprite whose every step fails with Fault, while Fault is not empty.
+class TFaultySprite : public TSprite {
+public:
+  using TSprite::TSprite;
+  std::string Fault;
+
+protected:
+  void DoMove(float MoveCount) override {
+    TSprite::DoMove(MoveCount);
+    if (!Fault.empty()) throw BrackenmoorError(Fault);
+  }
+};
+
+TEST_F(FailedLoadTest, EachDifferentFrameErrorIsShownOnceAndTheSameOneAtEveryFrameOnlyOnce) {
+  timing::ManualClock clock;
+  services.Clock = &clock;
+  ASSERT_NO_FATAL_FAILURE(LoadSampleMap(sample_game::FieldMapId));
+  // Frames as the frame timer runs them, each a step after the first two.
+  const auto runFrames = [&](int Count) {
+    for (int i = 0; i < Count; ++i) {
+      clock.Advance(0.02);
+      main->RunFrame();
+    }
+  };
+  runFrames(3);
+  ASSERT_TRUE(messages.errors.empty()) << messages.errors.front();
+
+  auto* faulty = NewSprite<TFaultySprite>(SpriteEngine.get());
+  faulty->Fault = "The first fault";
+  runFrames(10);
+  EXPECT_EQ(messages.errors, (std::vector<std::string>{"The first fault"}));
+  faulty->Fault = "The second fault";
+  runFrames(10);
+  EXPECT_EQ(messages.errors, (std::vector<std::string>{"The first fault", "The second fault"}));
+
+  // A portal into a damaged map fails at the start of the next step; the sprite goes on failing
+  // after it.
+  ASSERT_NO_FATAL_FAILURE(OverwriteImg(MapFile(), "Map/Map1/100000100.img", ImgWithUnknownTag(82)));
+  CurrentMapID = sample_game::TownMapId;
+  ReloadMap = true;
+  runFrames(10);
+  EXPECT_FALSE(ReloadMap);
+  ASSERT_EQ(messages.errors.size(), 3u);
+  EXPECT_NE(messages.errors[2].find("Unknown VARENUM: 82"), std::string::npos) << messages.errors[2];
+
+  // Errors shown before open no box again: the same portal, the first fault again.
+  ReloadMap = true;
+  runFrames(5);
+  faulty->Fault = "The first fault";
+  runFrames(5);
+  EXPECT_EQ(messages.errors.size(), 3u);
+
+  // Once the fault is gone the scene runs and draws again.
+  faulty->Fault.clear();
+  runFrames(3);
+  EXPECT_EQ(messages.errors.size(), 3u);
+  ExpectADrawnFrame();
 }
 
 TEST_F(FailedLoadTest, NoFolderOpensUnderARunningMap) {

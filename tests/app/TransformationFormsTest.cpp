@@ -1,8 +1,9 @@
 // The morph and android pickers on the sample game's town through the main window: the morph list
 // in archive order with its morph files and pictures, a morph chosen, refused while seated and
-// removed, potions without a usable morph; the android list, an android dressed by its definition
-// with its name tag, one whose definition and pictures are missing, removal; saved characters read
-// back from the "Images" folder with foreign and unreadable files left out.
+// removed, potions whose morph has no file or no pictures, clicked as a user clicks; the android
+// list, an android dressed by its definition with its name tag, one whose definition and pictures
+// are missing, removal; saved characters read back from the "Images" folder with foreign and
+// unreadable files left out.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -22,6 +23,7 @@
 #include "core/Global.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowInput.h"
 #include "tests/support/WorldFixture.h"
 #include "tools/sample-game/SampleGame.h"
 #include "world/Android.h"
@@ -38,6 +40,19 @@ std::set<std::string> AndroidItems() {
   if (CurrentAndroid)
     for (const TAvatarParts* part : CurrentAndroid->SpriteList) ids.insert(part->ID);
   return ids;
+}
+
+// Clicks the cell in column 1 of the grid row whose id is ID, through the grid's window as the
+// window system delivers a click; false when the row is not shown.
+bool ClickAsUser(TPickerGrid& Grid, const QString& ID) {
+  const int shown = Grid.Model().ShownRowOf(RowOf(Grid, ID));
+  if (shown < 0 || !Grid.isVisible()) return false;
+  const QModelIndex index = Grid.model()->index(shown, 1);
+  Grid.scrollTo(index);
+  const QPoint at = Grid.visualRect(index).center();
+  window_input::Mouse(*Grid.viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+  window_input::Mouse(*Grid.viewport(), QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+  return true;
 }
 
 class TransformationFormsTest : public ShellTest {
@@ -107,20 +122,19 @@ TEST_F(TransformationFormsTest, MorphPickerListsPotionsChoosesAndRemovesAMorph) 
   EXPECT_EQ(Column(*form->MorphGrid(), 3),
             (QStringList{"Moorland Mask Potion", "Faded Mask Potion", "Cracked Mask Potion"}));
   EXPECT_EQ(model.FixedRows(), 1);
-  // Only the potion whose morph has a file with a walking picture names a morph.
-  EXPECT_EQ(Column(*form->MorphGrid(), 4), (QStringList{"1000.img", "", ""}));
+  // Every potion whose morph has a file names that file; only a walking picture gives a picture.
+  EXPECT_EQ(Column(*form->MorphGrid(), 4), (QStringList{"1000.img", "", "1001.img"}));
   const QImage walk = model.Picture(0, 5);
   ASSERT_FALSE(walk.isNull());
   EXPECT_LE(walk.height(), 100);
   EXPECT_EQ(model.RowHeight(0), walk.height());
   EXPECT_TRUE(model.Picture(1, 5).isNull());
+  EXPECT_TRUE(model.Picture(2, 5).isNull());
   EXPECT_FALSE(model.Picture(1, 2).isNull());
 
-  // Rows without a usable morph do nothing.
-  for (int row : {1, 2}) {
-    form->MorphGridClickCell(row);
-    EXPECT_FALSE(Morphed) << row;
-  }
+  // A row without a morph file does nothing.
+  form->MorphGridClickCell(1);
+  EXPECT_FALSE(Morphed);
   // Not while seated.
   IsSitting = true;
   form->MorphGridClickCell(0);
@@ -137,6 +151,38 @@ TEST_F(TransformationFormsTest, MorphPickerListsPotionsChoosesAndRemovesAMorph) 
   Frames(1);
   EXPECT_EQ(SpritesOf<TMorph>().size(), 1u);
 
+  form->RemoveButton()->click();
+  Frames(1);
+  EXPECT_FALSE(Morphed);
+  EXPECT_TRUE(SpritesOf<TMorph>().empty());
+  EXPECT_TRUE(messages.errors.empty()) << messages.errors.front();
+}
+
+TEST_F(TransformationFormsTest, AClickOnARowWithAMorphFileMorphsWhateverItsPictures) {
+  auto* form = Open<TMorphForm>("Morph", "MorphForm");
+  ASSERT_NE(form, nullptr);
+  TPickerGrid& grid = *form->MorphGrid();
+  // The potion whose morph file holds no pictures names its file like the one that has them.
+  const int cracked = RowOf(grid, "02210992");
+  ASSERT_GE(cracked, 0);
+  EXPECT_EQ(grid.Model().Text(cracked, 4), "1001.img");
+  EXPECT_TRUE(grid.Model().Picture(cracked, 5).isNull());
+
+  struct Case {
+    const char* potion;
+    bool morphs;
+    std::size_t sprites;  // morph sprites shown
+  };
+  const Case cases[] = {{"02210992", true, 0}, {"02210991", false, 0}, {"02210990", true, 1}, {"02210992", true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.potion);
+    Morphed = false;
+    ASSERT_TRUE(ClickAsUser(grid, c.potion));
+    EXPECT_EQ(Morphed, c.morphs);
+    // The scene runs on with the morph, or with nothing in the avatar's place.
+    for (int i = 0; i < 30; ++i) main->RunFrame();
+    EXPECT_EQ(SpritesOf<TMorph>().size(), c.sprites);
+  }
   form->RemoveButton()->click();
   Frames(1);
   EXPECT_FALSE(Morphed);

@@ -1,6 +1,9 @@
 #include "core/XQReader.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <utility>
 
 #include "platform/Error.h"
 #include "tests/support/ArchiveKeyScope.h"
@@ -183,11 +186,11 @@ TEST(XQReader, ReadWindowServesInsideAndFallsBackToTheFile) {
   r.Seek(105);
   EXPECT_EQ(r.ReadByte(), 105);
 
-  EXPECT_THROW(r.LoadCache(190, 20), BrackenmoorError);  // fewer bytes than asked
-  try {
-    r.LoadCache(-1, 5);
-  } catch (const BrackenmoorError& e) {
-    EXPECT_STREQ(e.what(), "LoadCache failed");
+  // Fewer bytes than asked, and a window before the file's start.
+  for (const auto& [offset, size] : {std::pair{190, 20}, std::pair{-1, 5}}) {
+    const auto load = [&r, offset, size] { r.LoadCache(offset, size); };
+    EXPECT_THAT(load, testing::ThrowsMessage<BrackenmoorError>(testing::StrEq("LoadCache failed")))
+        << offset << ", " << size;
   }
 
   TXQReader memory("m.xq", bytes);

@@ -1,8 +1,10 @@
 // Mounts on the sample game's field: the saddle list, riding (the avatar's action, lift and hidden
 // weapon), the saddle timed by the mount, mirroring, the jump's character action, the end of the
-// ride, a mount whose pictures are missing, and a map load while riding.
+// ride, a mount whose pictures are missing, and a map load while riding; a saddle kept in step with a
+// mount whose frames have no delay of their own.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -175,6 +177,93 @@ TEST_F(MountTest, TheRideGoesOnAcrossAMapLoad) {
   EXPECT_EQ(SpritesOf<TTamingMob>().size(), 2u);
   EXPECT_EQ(P->Action, "sit");
   for (TTamingMob* m : SpritesOf<TTamingMob>()) EXPECT_FLOAT_EQ(m->X(), -300);
+}
+
+// A mount of the test's own on a floor: its frames lack "delay" but one of each action, and a saddle
+// file names it. The Character archive also holds the node that the link-following lookup answers a
+// failed walk with, as game data does.
+class SaddleTimingTest : public worldtest::WorldFixture {
+protected:
+  static constexpr const char* kMountId = "01902000";
+
+  void SetUp() override {
+    WorldFixture::SetUp();
+    if (IsSkipped()) return;
+    xqwrite::ImgNode map;
+    map.Property("info").Int("VRLeft", -400).Int("VRTop", -300).Int("VRRight", 400).Int("VRBottom", 300);
+    map.Property("foothold")
+        .Property("0")
+        .Property("1")
+        .Property("1")
+        .Int("x1", -300)
+        .Int("y1", 50)
+        .Int("x2", 300)
+        .Int("y2", 50);
+    AddMap("100000000", map);
+
+    xqwrite::WriterDir& character = Writer("Character").Root();
+    xqwrite::ImgNode body;
+    worldtest::SolidCanvas(body.Property("alert").Property("0"), "arm", 0xFF808080u, 4, 4);
+    character.AddFile("00002000.img", xqwrite::BuildImg(body));
+    // Mount frame delays (0: none) and the saddle's own (0: none), by frame.
+    const int mountDelays[] = {0, 60, 0};
+    const int saddleDelays[] = {40, 0, 0};
+    xqwrite::ImgNode mount, saddleFile;
+    xqwrite::ImgNode& saddle = saddleFile.Property(std::string(kMountId).substr(1));
+    for (const char* action : {"walk1", "stand1"}) {
+      for (int f = 0; f < 3; ++f) {
+        xqwrite::ImgNode& frame = mount.Property(action).Property(std::to_string(f));
+        worldtest::SolidCanvas(frame, "0", 0xFF8040A0u, 30, 20, {15, 20});
+        if (mountDelays[f]) frame.Int("delay", mountDelays[f]);
+        xqwrite::ImgNode& blanket = saddle.Property(action).Property(std::to_string(f));
+        worldtest::SolidCanvas(blanket, "0", 0xFFC02020u, 20, 8, {10, 14});
+        if (saddleDelays[f]) blanket.Int("delay", saddleDelays[f]);
+      }
+    }
+    xqwrite::WriterDir& taming = character.Dir("TamingMob");
+    taming.AddFile(std::string(kMountId) + ".img", xqwrite::BuildImg(mount));
+    taming.AddFile("01912000.img", xqwrite::BuildImg(saddleFile));
+    OpenArchives();
+    TTamingMob::LoadSaddleList();
+    LoadMap("100000000");
+    ASSERT_NE(LocalPlayer, nullptr);
+    Step(30);
+  }
+
+  void TearDown() override {
+    if (Device) {
+      TTamingMob::Delete();
+      SpriteEngine->Dead();
+      FinalizeTamingMob();
+      CharacterAction.clear();
+    }
+    WorldFixture::TearDown();
+  }
+};
+
+TEST_F(SaddleTimingTest, MountFramesWithoutDelayTimeTheSaddleWithTheMountsDefault) {
+  ASSERT_EQ(SaddleList.at(kMountId), "01912000");
+  ChairMount = false;
+  TTamingMob::Create(kMountId, ceNone, 0);
+  IsRiding = true;
+  const auto sprites = SpritesOf<TTamingMob>();
+  ASSERT_EQ(sprites.size(), 2u);
+  TTamingMob* saddle = sprites[0]->IsSaddle ? sprites[0] : sprites[1];
+  TTamingMob* mount = sprites[0]->IsSaddle ? sprites[1] : sprites[0];
+  ASSERT_TRUE(saddle->IsSaddle);
+  ASSERT_FALSE(mount->IsSaddle);
+
+  std::set<int> framesShown;
+  for (int step = 1; step <= 300; ++step) {
+    Step(1);
+    ASSERT_EQ(saddle->State, mount->State) << "step " << step;
+    ASSERT_EQ(saddle->Frame, mount->Frame) << "step " << step;
+    ASSERT_EQ(saddle->Delay, mount->Delay) << "step " << step;
+    framesShown.insert(mount->Frame);
+  }
+  // The mount stands and has gone round its frames, 100 ms on those without a delay.
+  EXPECT_EQ(mount->State, "stand1");
+  EXPECT_EQ(framesShown, (std::set<int>{0, 1, 2}));
 }
 
 }  // namespace
