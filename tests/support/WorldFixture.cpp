@@ -49,6 +49,22 @@ xqwrite::ImgNode& SolidCanvas(xqwrite::ImgNode& Parent, const std::string& Name,
   return canvas;
 }
 
+xqwrite::ImgNode FloorMap(int X1, int X2, int Y) {
+  xqwrite::ImgNode map;
+  map.Property("info").Int("VRLeft", -400).Int("VRTop", -300).Int("VRRight", 400).Int("VRBottom", 300);
+  map.Property("foothold")
+      .Property("0")
+      .Property("1")
+      .Property("1")
+      .Int("x1", X1)
+      .Int("y1", Y)
+      .Int("x2", X2)
+      .Int("y2", Y)
+      .Int("prev", 0)
+      .Int("next", 0);
+  return map;
+}
+
 std::string MapImgPath(const std::string& ID) { return "Map/Map" + ID.substr(0, 1) + "/" + ID + ".img"; }
 
 void WorldFixture::SetUp() {

@@ -45,6 +45,8 @@ std::vector<std::uint8_t> SolidBlock(std::uint32_t Argb, int W = 2, int H = 2);
 // Adds a W x H canvas of one colour named Name to Parent (format 2), with its "origin"; returns it.
 xqwrite::ImgNode& SolidCanvas(xqwrite::ImgNode& Parent, const std::string& Name, std::uint32_t Argb, int W, int H,
                               TPoint Origin = {0, 0});
+// A map of one floor: bounds (-400, -300) to (400, 300) and one foothold from (X1, Y) to (X2, Y).
+xqwrite::ImgNode FloorMap(int X1, int X2, int Y);
 // The .img path of map ID below the Map archive's root: "Map/Map1/100000000.img".
 std::string MapImgPath(const std::string& ID);
 

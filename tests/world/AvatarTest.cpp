@@ -673,19 +673,7 @@ TEST_F(AvatarTest, SaveAllWritesOneFramePerTimerRunAndHoldsTheNamedFrames) {
 
 TEST_F(AvatarTest, AMapWithoutSpawnPointOrGroundKeepsTheAvatarGoing) {
   // A map of one floor and no portal: the avatar starts at the origin and lands on the floor.
-  xqwrite::ImgNode map;
-  map.Property("info").Int("VRLeft", -400).Int("VRTop", -300).Int("VRRight", 400).Int("VRBottom", 300);
-  map.Property("foothold")
-      .Property("0")
-      .Property("1")
-      .Property("1")
-      .Int("x1", -100)
-      .Int("y1", 50)
-      .Int("x2", 100)
-      .Int("y2", 50)
-      .Int("prev", 0)
-      .Int("next", 0);
-  AddMap("100000000", map);
+  AddMap("100000000", worldtest::FloorMap(-100, 100, 50));
   OpenArchives();  // the field's avatar goes with the old archives
   ASSERT_EQ(LocalPlayer, nullptr);
   LoadMap("100000000");

@@ -25,10 +25,24 @@ using worldtest::SpritesOf;
 constexpr const char* kMount = "01902990";
 constexpr const char* kMountWithoutPictures = "01902991";
 
-class MountTest : public worldtest::WorldFixture {
+// Takes the mount and its module state down after each test.
+class MountFixture : public worldtest::WorldFixture {
+protected:
+  void TearDown() override {
+    if (Device) {
+      TTamingMob::Delete();
+      SpriteEngine->Dead();
+      FinalizeTamingMob();
+      CharacterAction.clear();
+    }
+    WorldFixture::TearDown();
+  }
+};
+
+class MountTest : public MountFixture {
 protected:
   void SetUp() override {
-    WorldFixture::SetUp();
+    MountFixture::SetUp();
     if (IsSkipped()) return;
     OpenSampleGame();
     TTamingMob::LoadSaddleList();
@@ -39,15 +53,6 @@ protected:
     Step(80);
   }
 
-  void TearDown() override {
-    if (Device) {
-      TTamingMob::Delete();
-      SpriteEngine->Dead();
-      FinalizeTamingMob();
-      CharacterAction.clear();
-    }
-    WorldFixture::TearDown();
-  }
 
   void Ride(const char* ID) {
     TTamingMob::Delete();
@@ -182,24 +187,14 @@ TEST_F(MountTest, TheRideGoesOnAcrossAMapLoad) {
 // A mount of the test's own on a floor: its frames lack "delay" but one of each action, and a saddle
 // file names it. The Character archive also holds the node that the link-following lookup answers a
 // failed walk with, as game data does.
-class SaddleTimingTest : public worldtest::WorldFixture {
+class SaddleTimingTest : public MountFixture {
 protected:
   static constexpr const char* kMountId = "01902000";
 
   void SetUp() override {
-    WorldFixture::SetUp();
+    MountFixture::SetUp();
     if (IsSkipped()) return;
-    xqwrite::ImgNode map;
-    map.Property("info").Int("VRLeft", -400).Int("VRTop", -300).Int("VRRight", 400).Int("VRBottom", 300);
-    map.Property("foothold")
-        .Property("0")
-        .Property("1")
-        .Property("1")
-        .Int("x1", -300)
-        .Int("y1", 50)
-        .Int("x2", 300)
-        .Int("y2", 50);
-    AddMap("100000000", map);
+    AddMap("100000000", worldtest::FloorMap(-300, 300, 50));
 
     xqwrite::WriterDir& character = Writer("Character").Root();
     xqwrite::ImgNode body;
@@ -228,16 +223,6 @@ protected:
     LoadMap("100000000");
     ASSERT_NE(LocalPlayer, nullptr);
     Step(30);
-  }
-
-  void TearDown() override {
-    if (Device) {
-      TTamingMob::Delete();
-      SpriteEngine->Dead();
-      FinalizeTamingMob();
-      CharacterAction.clear();
-    }
-    WorldFixture::TearDown();
   }
 };
 
