@@ -173,18 +173,28 @@ void ResetStatusBar3Chat() {
   ChatInput = nullptr;
 }
 
-bool ChatInputShown() {
+namespace {
+
+// The input strip, while the edit box on it exists.
+TAForm* InputStrip() {
   const auto strip = UIFormDict.find(kChatInputWindowName);
-  return ChatInput && strip != UIFormDict.end() && strip->second->Visible();
+  return ChatInput && strip != UIFormDict.end() ? strip->second : nullptr;
+}
+
+}  // namespace
+
+bool ChatInputShown() {
+  const TAForm* strip = InputStrip();
+  return strip && strip->Visible();
 }
 
 void ChatEnterPressed() {
-  const auto strip = UIFormDict.find(kChatInputWindowName);
-  if (strip == UIFormDict.end() || !ChatInput) return;
-  if (strip->second->Visible()) {
+  TAForm* strip = InputStrip();
+  if (!strip) return;
+  if (strip->Visible()) {
     const std::string text = ChatInput->Text();
     if (StripSeparators(text).empty()) {
-      strip->second->SetVisible(false);
+      strip->SetVisible(false);
       return;
     }
     if (SpriteEngine) {
@@ -196,7 +206,7 @@ void ChatEnterPressed() {
     }
     TChatViewImage::Redraw();
   } else {
-    strip->second->SetVisible(true);
+    strip->SetVisible(true);
     ChatInput->SetText("  ");
     ChatInput->SetSelStart(0);
     ChatInput->SetFocus();

@@ -192,19 +192,15 @@ TEST_F(SkillFormSceneTest, ChoosingAKeyLeavesTheUseListWhereItWas) {
   const int row = grid.Model().ShownRowOf(RowOf(grid, sample_game::SingleHitSkillId));
   const QRect name = grid.visualRect(grid.model()->index(row, 3));
   ASSERT_TRUE(grid.viewport()->rect().contains(name.center()));
-  auto click = [](QWidget& Widget, QPoint At) {
-    window_input::Mouse(Widget, QEvent::MouseButtonPress, At, Qt::LeftButton, Qt::LeftButton);
-    window_input::Mouse(Widget, QEvent::MouseButtonRelease, At, Qt::LeftButton, Qt::NoButton);
-  };
-  click(*grid.viewport(), name.center());
+  window_input::Click(*grid.viewport(), name.center());
   QComboBox& keys = *skills->ComBobox1();
   ASSERT_TRUE(keys.isVisible());
-  click(keys, keys.rect().center());
+  window_input::Click(keys, keys.rect().center());
   QAbstractItemView& popup = *keys.view();
   ASSERT_TRUE(QTest::qWaitFor([&popup] { return popup.isVisible(); }, 2000)) << "the key list opens";
   const QRect q = popup.visualRect(popup.model()->index(KeyIndex(keys, "Q"), 0));
   ASSERT_TRUE(popup.viewport()->rect().contains(q.center()));
-  click(*popup.viewport(), q.center());
+  window_input::Click(*popup.viewport(), q.center());
 
   EXPECT_EQ(SkillKeyMap, (std::map<std::int32_t, std::string>{{16, sample_game::SingleHitSkillId}}));
   EXPECT_FALSE(keys.isVisible());

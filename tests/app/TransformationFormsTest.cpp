@@ -49,9 +49,7 @@ bool ClickAsUser(TPickerGrid& Grid, const QString& ID) {
   if (shown < 0 || !Grid.isVisible()) return false;
   const QModelIndex index = Grid.model()->index(shown, 1);
   Grid.scrollTo(index);
-  const QPoint at = Grid.visualRect(index).center();
-  window_input::Mouse(*Grid.viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-  window_input::Mouse(*Grid.viewport(), QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+  window_input::Click(*Grid.viewport(), Grid.visualRect(index).center());
   return true;
 }
 

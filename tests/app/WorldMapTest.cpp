@@ -57,8 +57,7 @@ protected:
   static void Press(TWorldMapSpot* Spot) {
     ASSERT_NE(Spot, nullptr);
     ASSERT_TRUE(Spot->isVisible());
-    window_input::Mouse(*Spot, QEvent::MouseButtonPress, {11, 12}, Qt::LeftButton, Qt::LeftButton);
-    window_input::Mouse(*Spot, QEvent::MouseButtonRelease, {11, 12}, Qt::LeftButton, Qt::NoButton);
+    window_input::Click(*Spot, {11, 12});
   }
   // Counts the loads the main window asks for.
   void CountLoads() {

@@ -26,11 +26,16 @@ inline void Mouse(QWidget& Widget, QEvent::Type Type, QPoint At, Qt::MouseButton
   QApplication::processEvents();
 }
 
+// A press and release of Button at At.
+inline void Click(QWidget& Widget, QPoint At, Qt::MouseButton Button = Qt::LeftButton) {
+  Mouse(Widget, QEvent::MouseButtonPress, At, Button, Button);
+  Mouse(Widget, QEvent::MouseButtonRelease, At, Button, Qt::NoButton);
+}
+
 // A click of Button, the second press following the first at once: the window system makes it a
 // double click.
 inline void DoubleClick(QWidget& Widget, QPoint At, Qt::MouseButton Button) {
-  Mouse(Widget, QEvent::MouseButtonPress, At, Button, Button);
-  Mouse(Widget, QEvent::MouseButtonRelease, At, Button, Qt::NoButton);
+  Click(Widget, At, Button);
   QWindow* window = WindowOf(Widget);
   const QPointF local = Widget.mapTo(Widget.window(), QPointF(At));
   QTest::lastMouseTimestamp += 1;
