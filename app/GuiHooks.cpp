@@ -76,23 +76,28 @@ void ConnectGui(TShellHooks& Shell, TSceneHooks& Scene) {
   };
   Shell.LayoutInGameWindows = [] { LayoutStatusBar3(DisplaySize.X, DisplaySize.Y); };
   Shell.ChatKeyDown = [](int Key) {
-    if (ChatInput && !EngineHasTheKeys()) {
+    if (!ChatTyping()) {
+      // A box left focused while it does not show (the in-game windows hidden) takes no key of the
+      // scene's either.
+      StopChatTyping();
+      return false;
+    }
+    if (!EngineHasTheKeys()) {
       std::uint16_t code = EditKeyCode(Key);
       if (code != 0) ChatInput->KeyDown(code, HeldKeys());
     }
     return false;
   };
   Shell.ChatKeyPress = [](const QString& Text) {
-    if (!ChatInput || EngineHasTheKeys()) return;
+    if (!ChatTyping() || EngineHasTheKeys()) return;
     for (const char32_t c : Text.toStdU32String()) {
       char32_t key = c;
       ChatInput->KeyPress(key);
     }
   };
   Shell.ChatEnter = ChatEnterPressed;
-  // The strip is the user's only sign of typing: with the in-game windows not drawn the keys stay
-  // the game's.
-  Shell.ChatLineOpen = [] { return UIStyle == 3 && ShowUI && ChatInputShown(); };
+  Shell.ChatEscape = ChatEscapePressed;
+  Shell.ChatTyping = ChatTyping;
   Shell.RenderMouseDown = RenderFormMouseDown;
   Shell.RenderMouseUp = RenderFormMouseUp;
   Scene.DrawGui = [] {
@@ -112,8 +117,9 @@ void CreateGuiEngine(TRenderForm& RenderForm) {
   UIEngine->SetParent(&RenderForm);
 }
 
-void RenderFormMouseDown() {
+void RenderFormMouseDown(int X, int Y) {
   if (UIEntryDict.empty()) return;
+  ChatMouseDown(X, Y);
   if (const auto chat = UIFormDict.find("StatusBar3Chat"); chat != UIFormDict.end()) chat->second->SendToBack();
   if (GameCursor) GameCursor->Change("12");
 }

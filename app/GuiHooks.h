@@ -14,5 +14,5 @@ void ConnectGui(TShellHooks& Shell, TSceneHooks& Scene);
 // Makes the engine on the render window (the main window's set-up).
 void CreateGuiEngine(TRenderForm& RenderForm);
 // The render window's own mouse-down and mouse-up handling.
-void RenderFormMouseDown();
+void RenderFormMouseDown(int X, int Y);
 void RenderFormMouseUp();

@@ -152,7 +152,7 @@ TMainForm::TMainForm(TMainFormServices Services, QWidget* Parent)
   FKeyboard = std::make_unique<input::KeyboardState>();
   FKeyboardFilter = std::make_unique<input::KeyboardFilter>(*FKeyboard);
   // A line typed into the in-game chat is the chat box's: it casts no skill and moves nothing.
-  FKeyboard->SetHeldBack([this] { return FHooks.ChatLineOpen && FHooks.ChatLineOpen(); });
+  FKeyboard->SetHeldBack([this] { return FHooks.ChatTyping && FHooks.ChatTyping(); });
   // The main window previews every key of its own controls (Esc in full screen, Alt, the chat line).
   // The game keyboard's filter goes in last so that it runs first and sees every key, the
   // swallowed Alt included.
@@ -383,8 +383,8 @@ void TMainForm::BuildControls() {
     GuardFrame([this] { Present([this] { FFrameLoop->RenderScene(); }); });
     FFrameLoop->SetBannerX(banner);
   };
-  FRenderForm->Events.OnMouseDown = [this](TMouseButton, TShiftState, int, int) {
-    if (FHooks.RenderMouseDown) Guarded(FServices.Messages, this, [this] { FHooks.RenderMouseDown(); });
+  FRenderForm->Events.OnMouseDown = [this](TMouseButton, TShiftState, int X, int Y) {
+    if (FHooks.RenderMouseDown) Guarded(FServices.Messages, this, [&] { FHooks.RenderMouseDown(X, Y); });
   };
   FRenderForm->Events.OnMouseUp = [this](TMouseButton, TShiftState, int, int) {
     if (FHooks.RenderMouseUp) Guarded(FServices.Messages, this, [this] { FHooks.RenderMouseUp(); });
@@ -1063,6 +1063,10 @@ bool TMainForm::HandleMainKeyDown(QKeyEvent* Event) {
   if (FHooks.ChatKeyDown && FHooks.ChatKeyDown(Event->key())) return true;
   if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) && FHooks.ChatEnter) {
     FHooks.ChatEnter();
+    return false;
+  }
+  if (Event->key() == Qt::Key_Escape && FHooks.ChatEscape) {
+    FHooks.ChatEscape();
     return false;
   }
   if (FHooks.ChatKeyPress && !Event->text().isEmpty()) FHooks.ChatKeyPress(Event->text());

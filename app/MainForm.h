@@ -68,16 +68,18 @@ struct TShellHooks {
   std::function<void(TGameArchives& Archives)> LoadEffectLists;
   // A canvas node decoded to a picture (the minimap preview).
   std::function<QImage(TXQIMGEntry* Canvas)> DecodeCanvas;
-  // The chat edit box: key down (true when it exists and took the key), key press, Enter.
+  // The chat edit box: key down (true when it took the key), key press, Enter, Esc.
   std::function<bool(int Key)> ChatKeyDown;
   std::function<void(const QString& Text)> ChatKeyPress;
   std::function<void()> ChatEnter;
+  std::function<void()> ChatEscape;
   // True while a chat line is being typed in the scene: the game keyboard then records no key.
-  std::function<bool()> ChatLineOpen;
+  std::function<bool()> ChatTyping;
   // Background music muted (true) or resumed (false).
   std::function<void(bool Muted)> SetMusicMuted;
-  // Mouse press and release on the render window (the in-game cursor and chat order).
-  std::function<void()> RenderMouseDown;
+  // Mouse press (at a point of the display) and release on the render window (the in-game cursor,
+  // the chat order and its typing).
+  std::function<void(int X, int Y)> RenderMouseDown;
   std::function<void()> RenderMouseUp;
 };
 

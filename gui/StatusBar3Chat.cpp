@@ -7,10 +7,12 @@
 
 #include "core/Global.h"
 #include "core/PXT_Sprites.h"
+#include "gui/ControlEngine.h"
 #include "gui/UI_Utils.h"
 #include "platform/gfx/TextRenderer.h"
 #include "platform/gfx/Texture.h"
 #include "world/ChatBalloon.h"
+#include "world/TolloMap.h"
 
 std::deque<std::string> ChatLines;
 TTexture ChatTargetTexture{};
@@ -157,8 +159,8 @@ void CreateUIStatusBar3Chat() {
   }
   CreateUIEdit(kChatEditKey, 62, 53, 230, {0xFFFFFFFFu, 0xFFFFFFFFu}, {0xFFFFFFFFu, 0xFFFFFFFFu});
   if (const auto it = UIEditDict.find(kChatEditKey); it != UIEditDict.end()) {
+    // The box waits for Enter or a click: building the window starts no typing.
     ChatInput = it->second;
-    ChatInput->SetFocus();
     ChatInput->SetMaxLength(45);
   }
 }
@@ -188,27 +190,63 @@ bool ChatInputShown() {
   return strip && strip->Visible();
 }
 
+bool ChatTyping() {
+  return UIStyle == 3 && ShowUI && ChatInputShown() && UIEngine && UIEngine->ActiveControl() == ChatInput;
+}
+
+void StartChatTyping() {
+  if (ChatInput) ChatInput->SetFocus();
+}
+
+void StopChatTyping() {
+  if (ChatInput && UIEngine && UIEngine->ActiveControl() == ChatInput) UIEngine->SetActiveControl(nullptr);
+}
+
 void ChatEnterPressed() {
   TAForm* strip = InputStrip();
-  if (!strip) return;
-  if (strip->Visible()) {
-    const std::string text = ChatInput->Text();
-    if (StripSeparators(text).empty()) {
-      strip->SetVisible(false);
-      return;
-    }
-    if (SpriteEngine) {
-      TChatRingBalloon::Remove();
-      auto* balloon = NewSprite<TChatRingBalloon>(SpriteEngine.get());
-      balloon->SetStyle(UseChatRing ? std::atoi(ChatRingStyle.c_str()) : 0);
-      balloon->SetMsg(text);
-      balloon->ReDraw();
-    }
-    TChatViewImage::Redraw();
-  } else {
+  if (!strip || UIStyle != 3 || !ShowUI) return;
+  if (!strip->Visible()) {
     strip->SetVisible(true);
     ChatInput->SetText("  ");
     ChatInput->SetSelStart(0);
-    ChatInput->SetFocus();
+    StartChatTyping();
+    return;
+  }
+  if (!ChatTyping()) {
+    StartChatTyping();
+    return;
+  }
+  const std::string text = ChatInput->Text();
+  if (StripSeparators(text).empty()) {
+    strip->SetVisible(false);
+    StopChatTyping();
+    return;
+  }
+  if (SpriteEngine) {
+    TChatRingBalloon::Remove();
+    auto* balloon = NewSprite<TChatRingBalloon>(SpriteEngine.get());
+    balloon->SetStyle(UseChatRing ? std::atoi(ChatRingStyle.c_str()) : 0);
+    balloon->SetMsg(text);
+    balloon->ReDraw();
+  }
+  TChatViewImage::Redraw();
+}
+
+void ChatEscapePressed() {
+  if (!ChatTyping()) return;
+  ChatInput->SetText("  ");
+  ChatInput->SetSelStart(0);
+  InputStrip()->SetVisible(false);
+  StopChatTyping();
+}
+
+void ChatMouseDown(int X, int Y) {
+  const TAForm* strip = InputStrip();
+  if (!strip || !UIEngine) return;
+  const TAControl* under = UIEngine->Root()->ControlAtPos({X, Y}, true, true, true);
+  if (under == ChatInput) {
+    StartChatTyping();
+  } else if (under != strip && !(under && under->IsInside(strip))) {
+    StopChatTyping();
   }
 }

@@ -37,11 +37,26 @@ void CreateUIStatusBar3Chat();
 // Frees the rendered lines and forgets the lines and controls (the engine owns the controls).
 void ResetStatusBar3Chat();
 
-// True while the input strip is shown with its edit box: a chat line is being typed, and the keys
-// are the box's alone.
+// True while the input strip is shown with its edit box.
 bool ChatInputShown();
 
-// The main window's Enter: with the input strip shown, posts the typed line (the avatar's balloon
-// and the chat view) or hides the strip when nothing is typed; with it hidden, shows it with the
-// box reset and focused.
+// The chat is typing while the in-game windows are drawn, the input strip shows and its edit box has
+// the in-game focus (its caret then shows); otherwise it is at rest, with the strip shown or not.
+// Only a typing chat takes keys: then every key is the box's and none is the game's; at rest every
+// key is the game's and the box gathers nothing.
+bool ChatTyping();
+// The box takes the in-game focus: the user types.
+void StartChatTyping();
+// The box gives the in-game focus up: the chat rests, its strip and text stay as they are.
+void StopChatTyping();
+
+// The main window's Enter, while the in-game windows are drawn: with the input strip hidden, shows it
+// with the box reset and starts typing; shown at rest, starts typing; while typing, posts the typed
+// line (the avatar's balloon and the chat view) and goes on typing, or, with nothing typed, hides
+// the strip and rests.
 void ChatEnterPressed();
+// The main window's Esc: while typing, drops the line, hides the strip and rests.
+void ChatEscapePressed();
+// A mouse press at (X, Y) of the display: on the edit box the user starts typing; anywhere outside
+// the input strip the chat rests.
+void ChatMouseDown(int X, int Y);

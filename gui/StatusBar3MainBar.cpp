@@ -6,6 +6,7 @@
 #include "core/Global.h"
 #include "core/XQIMGFile.h"
 #include "core/XqUtils.h"
+#include "gui/StatusBar3Chat.h"
 #include "gui/UIWindow2EventList.h"
 #include "gui/UIWindow2Skill.h"
 #include "gui/UIWindow4Stat.h"
@@ -319,6 +320,8 @@ void LayoutStatusBar3(int W, int H) {
   }
   for (TAForm* form : {chat, input})
     if (form) form->SetVisible(W != 800);
+  // A hidden strip takes no line: the chat rests, also when a later layout shows the strip again.
+  if (W == 800) StopChatTyping();
   const std::int32_t L = menu->Left(), T = menu->Top();
   const struct {
     const char* Name;

@@ -135,7 +135,11 @@ TEST_F(GameScreenShellTest, TheFirstLoadBuildsTheScreenAndTheMainWindowsKeysReac
   EXPECT_EQ(UIFormDict[kMenuBarPath]->Left(), 1617);
   EXPECT_TRUE(UIFormDict[kChatWindowName]->Visible());
 
+  // The strip the layout shows rests until Enter starts a line; then the keys reach the box.
   ChatInput->SetText("");
+  ASSERT_NO_FATAL_FAILURE(MainKeys(QStringLiteral("hi")));
+  EXPECT_EQ(ChatInput->Text(), "");
+  window_input::KeyClick(*main, Qt::Key_Return);
   ASSERT_NO_FATAL_FAILURE(MainKeys(QStringLiteral("hi all")));
   EXPECT_EQ(ChatInput->Text(), "hi all");
   window_input::KeyClick(*main, Qt::Key_Return);

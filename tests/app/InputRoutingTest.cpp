@@ -7,14 +7,18 @@
 
 #include <functional>
 #include <initializer_list>
+#include <map>
+#include <string>
 #include <vector>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -32,7 +36,9 @@
 #include "platform/input/Keyboard.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/WindowInput.h"
+#include "tests/support/WorldFixture.h"
 #include "tools/sample-game/SampleGame.h"
+#include "world/ChatBalloon.h"
 #include "world/Skill.h"
 #include "world/TolloCharacter.h"
 
@@ -277,6 +283,7 @@ TEST_F(InputRoutingTest, MenuButtonsOpenTheirSubmenusAfterAChatLine) {
   ASSERT_NE(ChatInput, nullptr);
   main->setFocus();
   main->RunFrame();
+  Enter();
   TypeText("hello");
   Enter();
   main->RunFrame();
@@ -298,32 +305,6 @@ TEST_F(InputRoutingTest, MenuButtonsOpenTheirSubmenusAfterAChatLine) {
     EXPECT_FALSE(SubmenuShows(name));
   }
 }
-
-TEST_F(InputRoutingTest, TypedTextReachesTheChatBoxWhenTheSceneHasTheKeys) {
-  ASSERT_NO_FATAL_FAILURE(LoadField("1024X768"));
-  ASSERT_NE(ChatInput, nullptr);
-  ASSERT_NE(MiniMapWindow, nullptr);
-  ChatInput->SetText("  ");
-  // A click on the mini map gives the render window the keyboard and the mini map the in-game focus.
-  Render().setFocus();
-  const QPoint map = PointOn(MiniMapWindow);
-  Press(map);
-  Release(map);
-  ASSERT_EQ(QApplication::focusWidget(), &Render());
-  ASSERT_NE(UIEngine->ActiveControl(), ChatInput);
-  TypeText("cd");
-  EXPECT_EQ(ChatInput->Text(), "cd  ");
-  Enter();
-  ASSERT_FALSE(ChatLines.empty());
-  EXPECT_EQ(ChatLines.back(), "cd  ");
-
-  // With the chat box focused in the scene, each character arrives once.
-  ChatInput->SetFocus();
-  ASSERT_EQ(UIEngine->KeyTarget(), ChatInput);
-  TypeText("ef");
-  EXPECT_EQ(ChatInput->Text(), "ef  ");
-}
-
 
 // The desktop's text boxes: what a user types into one is the box's.
 bool IsDesktopTextBox(const QWidget* Widget) {
@@ -356,20 +337,44 @@ protected:
     Steps(1);
   }
   static bool StripShows() { return Window(kChatInputWindowName) && Window(kChatInputWindowName)->Visible(); }
+  // The single-hit skill bound to A in the Skill picker, the main window active again.
+  void BindSkillToA() {
+    auto* skills = Open<TSkillForm>("Skill", "SkillForm");
+    ASSERT_NE(skills, nullptr);
+    skills->SelectGridClickCell(RowOf(*skills->SelectGrid(), sample_game::SingleHitSkillId));
+    skills->ComBobox1CloseUp(skills->ComBobox1()->findText(QStringLiteral("A")));
+    ASSERT_EQ(SkillKeyMap, (std::map<std::int32_t, std::string>{{kScanA, sample_game::SingleHitSkillId}}));
+    skills->hide();
+    ASSERT_TRUE(window_input::Activate(*main));
+  }
+  // Holds Key and says whether the avatar moved; a skill it casts ends before this returns.
+  bool Walks(Qt::Key Key) {
+    const float x = LocalPlayer->X();
+    Hold(Key);
+    Steps(60);
+    return LocalPlayer->X() != x;
+  }
+  // Holds A and says whether it cast the skill bound to it.
+  bool Casts() {
+    CurrentSkillID.clear();
+    Hold(Qt::Key_A);
+    const bool cast = CurrentSkillID == sample_game::SingleHitSkillId;
+    Steps(60);
+    return cast;
+  }
+  // A point of the scene where no in-game window lies.
+  static QPoint ScenePoint() {
+    const QPoint p(DisplaySize.X / 2, 40);
+    EXPECT_EQ(Under(p), nullptr) << "a window covers the scene point";
+    return p;
+  }
 };
 
 TEST_F(ChatLineTest, KeysTypedIntoTheChatCastNoSkillAndMoveNothing) {
   ASSERT_NO_FATAL_FAILURE(LoadField("800X600"));
   ASSERT_NE(ChatInput, nullptr);
   ASSERT_FALSE(StripShows()) << "the layout hides the strip at width 800";
-  // The skill bound to A in the Skill picker.
-  auto* skills = Open<TSkillForm>("Skill", "SkillForm");
-  ASSERT_NE(skills, nullptr);
-  skills->SelectGridClickCell(RowOf(*skills->SelectGrid(), sample_game::SingleHitSkillId));
-  skills->ComBobox1CloseUp(skills->ComBobox1()->findText(QStringLiteral("A")));
-  ASSERT_EQ(SkillKeyMap, (std::map<std::int32_t, std::string>{{kScanA, sample_game::SingleHitSkillId}}));
-  skills->hide();
-  ASSERT_TRUE(window_input::Activate(*main));
+  ASSERT_NO_FATAL_FAILURE(BindSkillToA());
   Render().setFocus();
   Steps(120);  // the avatar lands on the ground
   ASSERT_TRUE(SkillReady);
@@ -420,6 +425,170 @@ TEST_F(ChatLineTest, KeysTypedIntoTheChatCastNoSkillAndMoveNothing) {
   EXPECT_EQ(CurrentSkillID, sample_game::SingleHitSkillId) << "the skill bound to A was cast";
 }
 
+// A display size, chosen before LOAD MAP or after it from 800X600: the layout shows the chat strip.
+struct TChatLayoutCase {
+  const char* Name;
+  const char* Size;
+  bool SizeFirst;
+};
+
+class ChatAtRestTest : public ChatLineTest, public ::testing::WithParamInterface<TChatLayoutCase> {
+protected:
+  void SetUp() override {
+    ChatLineTest::SetUp();
+    const TChatLayoutCase& c = GetParam();
+    if (c.SizeFirst) {
+      ASSERT_NO_FATAL_FAILURE(ShowMainForm());
+      main->ApplyDisplaySize(c.Size);
+      ASSERT_NO_FATAL_FAILURE(LoadSampleMap(sample_game::FieldMapId));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(LoadSampleMap(sample_game::FieldMapId));
+      main->ApplyDisplaySize(c.Size);
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(Render().width(), DisplaySize.X);
+    ASSERT_NE(ChatInput, nullptr);
+    ASSERT_NO_FATAL_FAILURE(BindSkillToA());
+    Render().setFocus();
+    Steps(120);  // the avatar lands on the ground
+  }
+  void Escape() { window_input::KeyClick(KeyWindow(), Qt::Key_Escape); }
+  void Click(QPoint At) { window_input::Click(Render(), At); }
+  // The box has the in-game focus, so its caret shows.
+  static bool CaretShows() { return UIEngine->ActiveControl() == ChatInput; }
+};
+
+TEST_P(ChatAtRestTest, TheKeysAreTheGamesUntilTheUserStartsALine) {
+  // The strip the layout shows rests: the arrows walk, A casts, the box gathers nothing.
+  ASSERT_TRUE(StripShows());
+  const std::string untouched = ChatInput->Text();
+  EXPECT_FALSE(CaretShows());
+  EXPECT_TRUE(Walks(Qt::Key_Right)) << "Right held walks the avatar";
+  EXPECT_TRUE(Casts()) << "A casts the skill bound to it";
+  EXPECT_EQ(ChatInput->Text(), untouched);
+  EXPECT_FALSE(CaretShows());
+
+  // Enter starts a line: it is posted with the next Enter, and the keys stay the chat's.
+  Enter();
+  EXPECT_TRUE(StripShows());
+  EXPECT_TRUE(CaretShows());
+  EXPECT_TRUE(ChatLines.empty()) << "the Enter that starts typing posts nothing";
+  TypeText("hi a");
+  Enter();
+  ASSERT_FALSE(ChatLines.empty());
+  EXPECT_EQ(ChatLines.back().find("hi a"), 0u);
+  EXPECT_EQ(worldtest::SpritesOf<TChatRingBalloon>().size(), 1u);
+  EXPECT_FALSE(Casts()) << "A typed into the line casts nothing";
+  EXPECT_FALSE(Walks(Qt::Key_Left)) << "Left typed into the line moves nothing";
+  EXPECT_EQ(ChatInput->Text(), "a  ");
+
+  // Enter posts the a, Enter on the blank line closes the strip: the keys are the game's.
+  Enter();
+  Enter();
+  EXPECT_FALSE(StripShows());
+  EXPECT_FALSE(CaretShows());
+  EXPECT_TRUE(Walks(Qt::Key_Left));
+  EXPECT_TRUE(Casts());
+
+  // A click on the scene rests the chat with its strip and text; a click into the box types on.
+  Enter();
+  TypeText("half");
+  Click(ScenePoint());
+  EXPECT_TRUE(StripShows());
+  EXPECT_FALSE(CaretShows());
+  EXPECT_TRUE(Walks(Qt::Key_Right));
+  EXPECT_EQ(ChatInput->Text(), "half  ");
+  main->RunFrame();  // the strip is drawn where the chat window puts it
+  Click(PointOn(ChatInput));
+  EXPECT_TRUE(CaretShows());
+  EXPECT_EQ(QApplication::focusWidget(), &Render());
+  TypeText("ef");
+  EXPECT_EQ(ChatInput->Text().find("ef"), ChatInput->Text().rfind("ef")) << "each character arrives once";
+  EXPECT_FALSE(Walks(Qt::Key_Right));
+
+  // Esc drops the line and closes the strip.
+  const std::size_t posted = ChatLines.size();
+  Escape();
+  EXPECT_FALSE(StripShows());
+  EXPECT_FALSE(CaretShows());
+  EXPECT_EQ(ChatLines.size(), posted);
+  Enter();
+  EXPECT_EQ(ChatInput->Text(), "  ") << "the dropped line is gone";
+  Enter();
+  EXPECT_TRUE(Walks(Qt::Key_Left));
+}
+
+TEST_P(ChatAtRestTest, LayoutsStartNoLineAndKeepOneGoing) {
+  // A size change, Full Screen and the Esc that leaves it never start typing.
+  main->ApplyDisplaySize("1280X720");
+  QApplication::processEvents();
+  ASSERT_TRUE(StripShows());
+  EXPECT_FALSE(CaretShows());
+  EXPECT_TRUE(Walks(Qt::Key_Left));
+  QPushButton& fullScreen = *main->ToolButton(QStringLiteral("Full Screen"));
+  window_input::Click(fullScreen, QPoint(fullScreen.width() / 2, fullScreen.height() / 2));
+  ASSERT_EQ(main->RenderMode(), 2);
+  EXPECT_FALSE(CaretShows());
+  EXPECT_TRUE(Walks(Qt::Key_Right));
+  Escape();
+  ASSERT_EQ(main->RenderMode(), 0);
+  EXPECT_TRUE(StripShows());
+  EXPECT_FALSE(CaretShows());
+  EXPECT_TRUE(Walks(Qt::Key_Left));
+
+  // A line being typed goes on through a size that keeps the strip, and ends at 800 wide, where
+  // the strip hides; back at a wider size the strip rests.
+  Enter();
+  ASSERT_TRUE(CaretShows());
+  main->ApplyDisplaySize(GetParam().Size);
+  QApplication::processEvents();
+  EXPECT_TRUE(CaretShows());
+  EXPECT_FALSE(Walks(Qt::Key_Right));
+  main->ApplyDisplaySize("800X600");
+  QApplication::processEvents();
+  EXPECT_FALSE(StripShows());
+  EXPECT_FALSE(CaretShows());
+  EXPECT_TRUE(Walks(Qt::Key_Right));
+  main->ApplyDisplaySize(GetParam().Size);
+  QApplication::processEvents();
+  EXPECT_TRUE(StripShows());
+  EXPECT_FALSE(CaretShows());
+  EXPECT_TRUE(Walks(Qt::Key_Left));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ChatAtRestTest,
+                         ::testing::Values(TChatLayoutCase{"Size1024ThenLoad", "1024X768", true},
+                                           TChatLayoutCase{"Size1366ThenLoad", "1366X768", true},
+                                           TChatLayoutCase{"LoadAt800Then1024", "1024X768", false}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(ChatLineTest, WithTheInGameWindowsHiddenTheChatTakesNoKey) {
+  ASSERT_NO_FATAL_FAILURE(LoadField("1024X768"));
+  Render().setFocus();
+  Steps(120);
+  // A line started, then the Display dialog's UI box cleared through its window.
+  Enter();
+  ASSERT_TRUE(UIEngine->ActiveControl() == ChatInput);
+  ASSERT_FALSE(Walks(Qt::Key_Left));
+  auto* display = main->findChild<TShowOptionForm*>();
+  ASSERT_NE(display, nullptr);
+  display->show();
+  QCheckBox* ui = display->CheckBoxOfTag(14);
+  ASSERT_NE(ui, nullptr);
+  ASSERT_TRUE(ui->isChecked());
+  window_input::Click(*ui, QPoint(8, ui->height() / 2));
+  ASSERT_FALSE(ShowUI);
+  display->hide();
+  ASSERT_TRUE(window_input::Activate(*main));
+  Render().setFocus();
+  const std::string text = ChatInput->Text();
+  Enter();
+  TypeText("b");
+  EXPECT_TRUE(Walks(Qt::Key_Left)) << "Enter, then Left held, walks the avatar";
+  EXPECT_EQ(ChatInput->Text(), text);
+  EXPECT_TRUE(Walks(Qt::Key_Right));
+}
+
 // Keys in the running game screen: the game keyboard, the chat box and the desktop's own boxes.
 class KeyRoutingTest : public InputRoutingTest {
 protected:
@@ -427,11 +596,10 @@ protected:
     InputRoutingTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(LoadField("1024X768"));
     ASSERT_NE(ChatInput, nullptr);
-    // The chat strip the layout opened is closed, as Enter on its empty line closes it: keys typed
-    // in the scene are then the game's.
+    // The chat strip the layout shows rests: keys typed in the scene are the game's.
     ChatInput->SetText("  ");
-    main->Hooks().ChatEnter();
-    ASSERT_FALSE(ChatInputShows());
+    ASSERT_TRUE(ChatInputShows());
+    ASSERT_FALSE(ChatTyping());
     Keys().Update();
   }
   void TearDown() override {
@@ -535,19 +703,24 @@ TEST_F(KeyRoutingTest, NoDesktopBoxOfAnyFormLetsAKeyThrough) {
 }
 
 TEST_F(KeyRoutingTest, KeysElsewhereReachTheGameAndReleasesAlwaysDo) {
-  // The main window with no widget focused: the game keyboard and the chat box.
+  // The main window with no widget focused: the game keyboard alone, the resting chat gathers nothing.
   ASSERT_TRUE(window_input::Activate(*main));
   if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
   window_input::TypeText(*main, "a");
   EXPECT_EQ(Pressed(), std::vector<int>{kScanA});
-  EXPECT_EQ(ChatInput->Text(), "a  ");
+  EXPECT_EQ(ChatInput->Text(), "  ");
   window_input::KeyClick(*main, Qt::Key_Return);
   EXPECT_EQ(Pressed(), std::vector<int>{kScanEnter});
-  // That Enter opened the chat strip: the keys are the chat's until Enter on its empty line.
-  ASSERT_TRUE(ChatInputShows());
+  // That Enter started a line: the keys are the chat's until Enter on its empty line.
+  ASSERT_TRUE(ChatTyping());
+  window_input::TypeText(*main, "a");
+  EXPECT_EQ(Pressed(), std::vector<int>{});
+  EXPECT_EQ(ChatInput->Text(), "a  ");
+  window_input::KeyClick(*main, Qt::Key_Backspace);
   window_input::KeyClick(*main, Qt::Key_Return);
   EXPECT_EQ(Pressed(), std::vector<int>{});
   ASSERT_FALSE(ChatInputShows());
+  ASSERT_FALSE(ChatTyping());
 
   // A button of the Display dialog: the game keyboard hears the keys of every window.
   auto* display = main->findChild<TShowOptionForm*>();

@@ -170,6 +170,17 @@ TEST_F(GameScreenTest, ChatLinesInputAndEnter) {
   EXPECT_EQ(ChatInput->Text().size(), 45u);
   ChatInput->SetText("");
 
+  // The strip the layout shows rests: Enter starts typing, posting and hiding nothing.
+  ASSERT_TRUE(Window(kChatInputWindowName)->Visible());
+  ASSERT_FALSE(ChatTyping());
+  EXPECT_NE(UIEngine->ActiveControl(), ChatInput);
+  ChatEnterPressed();
+  EXPECT_TRUE(ChatTyping());
+  EXPECT_EQ(UIEngine->ActiveControl(), ChatInput);
+  EXPECT_TRUE(Window(kChatInputWindowName)->Visible());
+  EXPECT_TRUE(ChatLines.empty());
+  EXPECT_TRUE(worldtest::SpritesOf<TChatRingBalloon>().empty());
+
   // Keys reach the box; Enter posts the line into the view and as the avatar's balloon.
   Type("hello there");
   ChatEnterPressed();
@@ -194,10 +205,13 @@ TEST_F(GameScreenTest, ChatLinesInputAndEnter) {
   ChatEnterPressed();
   EXPECT_FALSE(Window(kChatInputWindowName)->Visible());
   EXPECT_EQ(ChatLines.size(), 2u);
+  EXPECT_FALSE(ChatTyping());
+  EXPECT_NE(UIEngine->ActiveControl(), ChatInput);
   ChatEnterPressed();
   EXPECT_TRUE(Window(kChatInputWindowName)->Visible());
   EXPECT_EQ(ChatInput->Text(), "  ");
   EXPECT_EQ(UIEngine->ActiveControl(), ChatInput);
+  EXPECT_TRUE(ChatTyping());
 
   // The newest line is drawn lowest, at row 467; the texture holds nothing above the oldest line.
   ChatInput->SetText("third");
@@ -350,6 +364,7 @@ TEST_F(GameScreenTest, OneRenderedFrameOfTheField) {
   LoadScreen();
   ShowPlayer = true;
   ChatInput->SetText("hello field");
+  StartChatTyping();
   ChatEnterPressed();
   for (auto& engine : {SpriteEngine.get(), LayerEngines[0].get(), LayerEngines[1].get()}) {
     engine->VisibleWidth = 1024;
