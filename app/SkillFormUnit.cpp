@@ -68,6 +68,11 @@ TSkillForm::TSkillForm(QWidget* Parent) : TPickerForm(QStringLiteral("Skill"), P
   FSelectGrid->SetColumnWidths({10, 96, 45, 159, 79});
   FSelectGrid->SetDefaultRowHeight(40);
   FSelectGrid->Model().SetFixedRows(1);
+  // A click leaves the list where it is: a list view would bring the clicked cell wholly into view a
+  // moment after the click, so that a click on the last column, which reaches past the right edge,
+  // would slide the ids out on the left, and a click on a row cut by the bottom edge would move the
+  // row away from the key list placed over it.
+  FSelectGrid->setAutoScroll(false);
 
   FSkillGrid = new TPickerGrid(5, this);
   FSkillGrid->setObjectName(QStringLiteral("SkillGrid"));

@@ -1,6 +1,7 @@
 // The "Skill" and "Damage Skin" pickers: key names, the skill list over archives made here and over
 // the sample game, binding and rebinding keys, the centred captions and key names of the bindings,
-// the skill list keeping its place when a key is chosen, and choosing a damage skin.
+// the skill list keeping its place when the key list opens and when a key is chosen, and choosing a
+// damage skin.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -207,6 +208,42 @@ TEST_F(SkillFormSceneTest, ChoosingAKeyLeavesTheUseListWhereItWas) {
   EXPECT_EQ(grid.horizontalScrollBar()->value(), across);
   EXPECT_EQ(grid.verticalScrollBar()->value(), down);
   EXPECT_TRUE(grid.viewport()->rect().contains(grid.visualRect(grid.model()->index(row, 1)))) << "the id shows";
+}
+
+// The last column, where the key list opens, reaches past the list's right edge: a click on the part
+// that shows opens the key list over the row and leaves the list where it was, row after row. A list
+// view brings a clicked cell into view a moment after the click (once a double click can no longer
+// follow): the test waits that moment out.
+TEST_F(SkillFormSceneTest, AClickOnAHotkeyCellLeavesTheUseListWhereItWas) {
+  skills->show();
+  ASSERT_TRUE(window_input::Activate(*skills));
+  TPickerGrid& grid = *skills->SelectGrid();
+  QComboBox& keys = *skills->ComBobox1();
+  const int across = grid.horizontalScrollBar()->value();
+  const int down = grid.verticalScrollBar()->value();
+
+  for (const char* id : {sample_game::SingleHitSkillId, sample_game::BallSkillId}) {
+    SCOPED_TRACE(id);
+    const int row = grid.Model().ShownRowOf(RowOf(grid, id));
+    const QRect hotkey = grid.visualRect(grid.model()->index(row, 4));
+    ASSERT_GT(hotkey.right(), grid.viewport()->rect().right()) << "the cell reaches past the edge";
+    const QRect shown = hotkey & grid.viewport()->rect();
+    ASSERT_FALSE(shown.isEmpty());
+    window_input::Click(*grid.viewport(), shown.center());
+    const auto moved = [&] {
+      return grid.horizontalScrollBar()->value() != across || grid.verticalScrollBar()->value() != down;
+    };
+    EXPECT_FALSE(QTest::qWaitFor(moved, QApplication::doubleClickInterval() + 500)) << "the list moved";
+
+    EXPECT_EQ(skills->SelectRow(), RowOf(grid, id));
+    EXPECT_TRUE(keys.isVisible());
+    EXPECT_EQ(grid.horizontalScrollBar()->value(), across);
+    EXPECT_EQ(grid.verticalScrollBar()->value(), down);
+    EXPECT_TRUE(grid.viewport()->rect().contains(grid.visualRect(grid.model()->index(row, 1)))) << "the id shows";
+    const QRect cell = grid.visualRect(grid.model()->index(row, 4));
+    const QRect box(grid.viewport()->mapFrom(&grid, keys.pos()), keys.size());
+    EXPECT_TRUE(cell.contains(QPoint(cell.center().x(), box.center().y()))) << "the key list sits on the row";
+  }
 }
 
 TEST_F(SkillFormSceneTest, AChosenDamageSkinDrawsTheDamageNumbers) {

@@ -113,9 +113,7 @@ std::vector<std::uint8_t> EquipImg(const Edition& e, const Equip& item, Storage 
       info.Int("walk", 1).Int("stand", 1).Int("incPAD", 17);
     }
   }
-  std::vector<std::string> order = BodyActionNames();
-  if (item.folder == "Face/") order = sample_art::FaceExpressions();
-  WriteActions(w, root, item.actions, order, storage);
+  WriteActions(w, root, item.actions, BodyActionNames(), storage);
   return e.Img(root);
 }
 
@@ -297,10 +295,8 @@ void BuildSound(const Edition& e, xqwrite::WriterDir& root) {
 void BuildCharacter(const Edition& e, xqwrite::WriterDir& root) {
   const sample_art::Look look = sample_art::DefaultLook();
   root.AddFile("00002000.img", EquipImg(e, {"", 2000, "", sample_art::BodyItem(look)}, kPlain));
-  root.AddFile("00012000.img", EquipImg(e, {"", 12000, "", sample_art::HeadItem(look)}, kPlain));
+  // The head, face and hair the avatar starts with are the wardrobe's.
   const std::vector<Equip> equips = {
-      {"Face/", 20000, "", sample_art::FaceItem(look)},
-      {"Hair/", 30020, "", sample_art::HairItem(look)},
       {"Cap/", 1009901, "Cp", sample_art::CapItem(look)},
       {"Coat/", 1040005, "Ma", sample_art::CoatItem(look)},
       {"Pants/", 1062055, "Pn", sample_art::PantsItem(look)},

@@ -42,8 +42,12 @@ void StatusPanel(PictureWriter& w, ImgNode& mainBar) {
   ImgNode& gauge = status.Property("gauge");
   w.Add(gauge.Property("hp"), path + "/gauge/hp", "layer:0", sample_art::Gauge(true), kUi);
   w.Add(gauge.Property("mp"), path + "/gauge/mp", "layer:0", sample_art::Gauge(false), kUi);
-  Glyphs(w, gauge.Property("number"), path + "/gauge/number", "0123456789\\", 9, QColor(250, 250, 250));
-  Glyphs(w, status.Property("lvNumber"), path + "/lvNumber", "0123456789", 10, QColor(240, 200, 90));
+  ImgNode& number = gauge.Property("number");
+  for (const auto& [c, glyph] : sample_art::GaugeNumberGlyphs())
+    w.Add(number, path + "/gauge/number", std::string(1, c), glyph, kUi);
+  ImgNode& level = status.Property("lvNumber");
+  for (const auto& [c, glyph] : sample_art::LevelNumberGlyphs())
+    w.Add(level, path + "/lvNumber", std::string(1, c), glyph, kUi);
 }
 
 void ExperienceBar(PictureWriter& w, ImgNode& mainBar) {

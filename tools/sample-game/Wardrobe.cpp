@@ -1,7 +1,9 @@
-// The wardrobe: equipment of every kind the avatar builder offers (a second head, faces and hairs
-// of both id ranges, caps of both ranges, coats, a long coat, a cape, a shield, gloves, a cash
-// weapon and three face accessories), each with its info/icon and its name in String.xq/Eqp.img;
-// one coat has no icon at all.
+// The wardrobe: equipment of every kind the avatar builder offers (the avatar's own head, face and
+// hair and a second head, faces and hairs of both id ranges, caps of both ranges, coats, a long coat,
+// a cape, a shield, gloves, a cash weapon and three face accessories), each with the picture the
+// builder shows for it (info/icon; default/face, default/hairOverHead and front/head for faces,
+// hairs and heads) and, but for the heads, its name in String.xq/Eqp.img; one coat has no icon at
+// all.
 #include "Builders.h"
 #include "Paint.h"
 
@@ -235,8 +237,10 @@ std::vector<Garment> Garments() {
       {"Accessory", 1012990, "Rosy Cheeks", "Af", true, Still("accessoryFace", cheeks)},
       {"Accessory", 1022990, "Round Glasses", "Ay", true, Still("accessoryEye", glasses)},
       {"Accessory", 1032990, "Silver Earring", "Ae", true, Still("accessoryEar", earring)},
+      {"Hair", 30020, "Chestnut Mop", "", false, sample_art::HairItem(sample_art::DefaultLook())},
       {"Hair", 30030, "Sandy Crop", "", false, sample_art::HairItem(green)},
       {"Hair", 40010, "Long Copper", "", false, sample_art::HairItem(longHair)},
+      {"Face", 20000, "Bright Look", "", false, sample_art::FaceItem(sample_art::DefaultLook())},
       {"Face", 20001, "Keen Look", "", false, sample_art::FaceItem(green)},
       {"Face", 24001, "Calm Look", "", false, sample_art::FaceItem(violet)},
   };
@@ -262,10 +266,8 @@ std::vector<std::uint8_t> FaceOrHairImg(const Edition& e, const Garment& g) {
   return e.Img(root);
 }
 
-// A second head that also shows itself from the front ("front/head").
-std::vector<std::uint8_t> HeadImg(const Edition& e) {
-  sample_art::Look look;
-  look.skin = QColor(226, 180, 140);
+// A head that also shows itself from the front ("front/head").
+std::vector<std::uint8_t> HeadImg(const Edition& e, const sample_art::Look& look) {
   ImgNode root;
   PictureWriter w(e);
   const sample_art::ItemActions head = sample_art::HeadItem(look);
@@ -288,7 +290,10 @@ std::vector<std::uint8_t> BodyImg(const Edition& e) {
 
 void AddWardrobeCharacter(xqwrite::WriterDir& root, const Edition& e) {
   root.AddFile(Id8(2001) + ".img", BodyImg(e));
-  root.AddFile(Id8(12001) + ".img", HeadImg(e));
+  root.AddFile(Id8(12000) + ".img", HeadImg(e, sample_art::DefaultLook()));
+  sample_art::Look tanned;
+  tanned.skin = QColor(226, 180, 140);
+  root.AddFile(Id8(12001) + ".img", HeadImg(e, tanned));
   for (const Garment& g : Garments()) {
     xqwrite::WriterDir& dir = root.Dir(g.folder);
     if (g.folder == "Face" || g.folder == "Hair")

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "GameScreenArt.h"
 #include "Lettering.h"
@@ -24,6 +27,59 @@ const QColor kRim(16, 18, 28);
 // The segments a (top), b, c (right), d (bottom), e, f (left) and g (middle) lit for a digit.
 const std::array<const char*, 10> kSegments = {"abcdef", "bc",     "abdeg", "abcdg",   "bcfg",
                                                "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
+
+// The status panel's digits pixel by pixel, one text a row ('#' ink): 4 x 7 for the HP and MP numbers
+// (with the separator, drawn as a slash), 5 x 8 for the level. Each digit differs from every other
+// by whole strokes, so that the numbers read at 1:1.
+using PixelRows = std::vector<const char*>;
+const std::map<char, PixelRows> kGaugeDigits = {
+    {'0', {".##.", "#..#", "#..#", "#..#", "#..#", "#..#", ".##."}},
+    {'1', {"..#.", ".##.", "..#.", "..#.", "..#.", "..#.", ".###"}},
+    {'2', {".##.", "#..#", "...#", "..#.", ".#..", "#...", "####"}},
+    {'3', {"###.", "...#", "...#", ".##.", "...#", "...#", "###."}},
+    {'4', {"#..#", "#..#", "#..#", "####", "...#", "...#", "...#"}},
+    {'5', {"####", "#...", "###.", "...#", "...#", "#..#", ".##."}},
+    {'6', {".###", "#...", "#...", "###.", "#..#", "#..#", ".##."}},
+    {'7', {"####", "...#", "..#.", "..#.", ".#..", ".#..", ".#.."}},
+    {'8', {".##.", "#..#", "#..#", ".##.", "#..#", "#..#", ".##."}},
+    {'9', {".##.", "#..#", "#..#", ".###", "...#", "...#", "###."}},
+    {'\\', {"...#", "...#", "..#.", "..#.", ".#..", ".#..", "#..."}},
+};
+const std::map<char, PixelRows> kLevelDigits = {
+    {'0', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {'1', {"..#..", ".##..", "#.#..", "..#..", "..#..", "..#..", "..#..", "#####"}},
+    {'2', {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#....", "#####"}},
+    {'3', {".###.", "#...#", "....#", "..##.", "....#", "....#", "#...#", ".###."}},
+    {'4', {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#.", "...#."}},
+    {'5', {"#####", "#....", "#....", "####.", "....#", "....#", "#...#", ".###."}},
+    {'6', {"..##.", ".#...", "#....", "####.", "#...#", "#...#", "#...#", ".###."}},
+    {'7', {"#####", "....#", "...#.", "...#.", "..#..", "..#..", "..#..", "..#.."}},
+    {'8', {".###.", "#...#", "#...#", ".###.", "#...#", "#...#", "#...#", ".###."}},
+    {'9', {".###.", "#...#", "#...#", "#...#", ".####", "....#", "...#.", ".##.."}},
+};
+
+// A glyph drawn from Rows without smoothing: the ink in Fill, ringed by a one-pixel dark rim that
+// keeps it apart from the gauge below and from its neighbours, in a cell one pixel larger than the
+// rows on every side; origin at the top left.
+Picture PixelGlyph(const PixelRows& rows, QColor fill) {
+  const int w = static_cast<int>(std::char_traits<char>::length(rows.front())) + 2;
+  const int h = static_cast<int>(rows.size()) + 2;
+  const auto ink = [&rows, w, h](int x, int y) {
+    return x >= 1 && y >= 1 && x < w - 1 && y < h - 1 && rows[static_cast<std::size_t>(y - 1)][x - 1] == '#';
+  };
+  QImage canvas = NewCanvas(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (ink(x, y)) {
+        canvas.setPixelColor(x, y, fill);
+        continue;
+      }
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (ink(x + dx, y + dy)) canvas.setPixelColor(x, y, kRim);
+    }
+  return Finish(canvas, QPoint(0, 0));
+}
 
 // A bevelled rounded box filling Rect.
 void Box(QPainter& p, const QRectF& rect, QColor base, double radius) {
@@ -155,6 +211,18 @@ Picture Glyph(char c, int height, QColor fill) {
   }
   p.end();
   return Finish(canvas, QPoint(0, 0));
+}
+
+std::map<char, Picture> GaugeNumberGlyphs() {
+  std::map<char, Picture> glyphs;
+  for (const auto& [c, rows] : kGaugeDigits) glyphs[c] = PixelGlyph(rows, QColor(250, 250, 250));
+  return glyphs;
+}
+
+std::map<char, Picture> LevelNumberGlyphs() {
+  std::map<char, Picture> glyphs;
+  for (const auto& [c, rows] : kLevelDigits) glyphs[c] = PixelGlyph(rows, QColor(240, 200, 90));
+  return glyphs;
 }
 
 Picture StatusBackground() {
