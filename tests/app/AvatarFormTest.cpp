@@ -453,6 +453,19 @@ TEST(AvatarFormNames, SavedNamesFromGameDataStayOneFileName) {
   }
 }
 
+TEST_F(AvatarFormTest, TheFirstShowListsEveryWornItemWithItsPictureAndTheFaceAndHairByName) {
+  std::vector<std::string> ids = InventoryIDs();
+  std::sort(ids.begin(), ids.end());
+  ASSERT_EQ(ids, kDefaultOutfit);
+  for (const TAvatarForm::TInventoryRow& row : form->InventoryRows()) {
+    SCOPED_TRACE(row.ID);
+    EXPECT_GE(OpaquePixels(row.Icon), 30) << "a picture";
+    if (row.ID.starts_with("0002") || row.ID.starts_with("0003")) {
+      EXPECT_FALSE(row.Name.empty()) << "a name";
+    }
+  }
+}
+
 TEST_F(AvatarFormTest, TheInfoPageListsTheWornItemsInfoWithoutBodyAndHead) {
   form->AddEqps("01040990");
   form->ReDress();

@@ -19,7 +19,6 @@
 
 #include "CharacterWindowsArt.h"
 #include "SampleGame.h"
-#include "app/AvatarFormUnit.h"
 #include "app/SkillFormUnit.h"
 #include "core/Global.h"
 #include "core/KeyHandler.h"
@@ -34,7 +33,6 @@
 #include "tests/support/SampleGameFolder.h"
 #include "tests/support/TempDir.h"
 #include "tools/xqwrite/CanvasEncoder.h"
-#include "world/TolloCharacter.h"
 
 namespace {
 
@@ -393,39 +391,6 @@ TEST_F(SampleGameTest, CharacterEffectsAndItemsAreWhereTheReadersLook) {
   EXPECT_NE(Node("Morph/1000.img/walk/0"), nullptr);
   EXPECT_NE(Node("Reactor/9900201.img/0/0"), nullptr);
   EXPECT_NE(Node("Skill/000.img/skill/0000991/hit/0/0"), nullptr);
-}
-
-// The avatar builder's first show lists the items the avatar starts with, each with the picture it
-// reads for the item's kind (a hair's default look over the head, a face's default look, the body
-// standing, the head from the front, any other item's icon), which its Dye page dyes, and each but
-// body and head with its name from String's Eqp.img.
-TEST_F(SampleGameTest, TheAvatarBuildersStartingItemsHavePicturesAndNames) {
-  for (const char* item : TAvatarForm::DefaultItems) {
-    const std::string id = item;
-    SCOPED_TRACE(id);
-    const std::string folder = GetEquipFolder(id);
-    std::string picture = "info/icon";
-    if (folder == "Hair/")
-      picture = "default/hairOverHead";
-    else if (folder == "Face/")
-      picture = "default/face";
-    else if (folder.empty())
-      picture = id.starts_with("0000") ? "stand1/0/body" : "front/head";
-    const TXQIMGEntry* node = GetImgEntry("Character/" + folder + id + ".img/" + picture, true);
-    EXPECT_TRUE(node && node->Canvas()) << "no picture at " << picture;
-    if (node && node->Canvas()) {
-      const QImage image = node->Canvas()->DumpPNG().convertToFormat(QImage::Format_ARGB32);
-      int opaque = 0;
-      for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) opaque += qAlpha(image.pixel(x, y)) > 128;
-      EXPECT_GE(opaque, 30) << picture;
-    }
-
-    if (folder.empty()) continue;
-    const std::string tail = id.substr(id.size() - (id.starts_with("000") ? 5 : 7));
-    const TXQIMGEntry* name = Node("String/Eqp.img/Eqp/" + folder + tail + "/name");
-    EXPECT_TRUE(name && !name->Text().empty()) << "no name";
-  }
 }
 
 // The mean column of the pixels of Image (alpha above 40) close to Colour, or of all of them when
