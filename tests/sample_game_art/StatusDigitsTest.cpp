@@ -1,5 +1,6 @@
-// The status panel's numbers read at 1:1: each digit and the separator of the HP and MP numbers, and
-// each level digit, is a shape of its own, in the cell the panel's layout counts on.
+// The status panel's and the experience bar's numbers read at 1:1: each digit and the separator of the
+// HP and MP numbers, each level digit, and each digit, bracket, percent sign and point of the experience
+// bar is a shape of its own, in the cell the layout counts on.
 #include "GameScreenArt.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,8 @@ TEST(StatusDigits, EveryGlyphReadsApartFromEveryOtherAtOneToOne) {
     std::string chars;
     QSize cell;
   } sets[] = {{"gauge numbers", GaugeNumberGlyphs(), "0123456789\\", {6, 9}},
-              {"level", LevelNumberGlyphs(), "0123456789", {7, 10}}};
+              {"level", LevelNumberGlyphs(), "0123456789", {7, 10}},
+              {"experience", ExpNumberGlyphs(), "%.0123456789[]", {5, 8}}};
   for (const auto& set : sets) {
     SCOPED_TRACE(set.name);
     std::string chars;
@@ -64,7 +66,8 @@ TEST(StatusDigits, EveryGlyphReadsApartFromEveryOtherAtOneToOne) {
       EXPECT_EQ(glyph.image.size(), set.cell) << c;
       EXPECT_EQ(glyph.origin, QPoint(0, 0)) << c;
       const std::vector<Shade> shades = Shades(glyph.image);
-      EXPECT_GE(std::count(shades.begin(), shades.end(), Shade::Ink), 6) << c << " shows";
+      // A point is a small dot; every other glyph has strokes.
+      EXPECT_GE(std::count(shades.begin(), shades.end(), Shade::Ink), c == '.' ? 4 : 6) << c << " shows";
     }
     EXPECT_EQ(chars, set.chars);
     for (auto a = set.glyphs.begin(); a != set.glyphs.end(); ++a)

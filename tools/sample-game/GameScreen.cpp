@@ -28,11 +28,6 @@ void Button(PictureWriter& w, ImgNode& parent, const std::string& parentPath, co
   }
 }
 
-void Glyphs(PictureWriter& w, ImgNode& folder, const std::string& path, const std::string& chars, int height,
-            QColor fill) {
-  for (char c : chars) w.Add(folder, path, std::string(1, c), sample_art::Glyph(c, height, fill), kUi);
-}
-
 void StatusPanel(PictureWriter& w, ImgNode& mainBar) {
   ImgNode& status = mainBar.Property("status");
   const std::string path = "mainBar/status";
@@ -60,7 +55,9 @@ void ExperienceBar(PictureWriter& w, ImgNode& mainBar) {
     w.Add(variant, path, "layer:gauge", sample_art::ExpGauge(width), kUi);
     w.Add(variant, path, "layer:cover", sample_art::ExpCover(width), kUi);
   }
-  Glyphs(w, bar.Property("number"), "mainBar/EXPBar/number", "0123456789[]%.", 8, QColor(255, 255, 255));
+  ImgNode& number = bar.Property("number");
+  for (const auto& [c, glyph] : sample_art::ExpNumberGlyphs())
+    w.Add(number, "mainBar/EXPBar/number", std::string(1, c), glyph, kUi);
 }
 
 void Menus(PictureWriter& w, ImgNode& mainBar) {

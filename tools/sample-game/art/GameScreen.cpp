@@ -24,13 +24,10 @@ const QColor kSteel(74, 92, 128);
 const QColor kGold(236, 196, 92);
 const QColor kRim(16, 18, 28);
 
-// The segments a (top), b, c (right), d (bottom), e, f (left) and g (middle) lit for a digit.
-const std::array<const char*, 10> kSegments = {"abcdef", "bc",     "abdeg", "abcdg",   "bcfg",
-                                               "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
-
-// The status panel's digits pixel by pixel, one text a row ('#' ink): 4 x 7 for the HP and MP numbers
-// (with the separator, drawn as a slash), 5 x 8 for the level. Each digit differs from every other
-// by whole strokes, so that the numbers read at 1:1.
+// The status panel's and the experience bar's glyphs pixel by pixel, one text a row ('#' ink): 4 x 7
+// for the HP and MP numbers (with the separator, drawn as a slash), 5 x 8 for the level, 3 x 6 for the
+// experience bar, whose yellow gauge is six pixels high. Each glyph differs from every other by whole
+// strokes, so that the numbers read at 1:1.
 using PixelRows = std::vector<const char*>;
 const std::map<char, PixelRows> kGaugeDigits = {
     {'0', {".##.", "#..#", "#..#", "#..#", "#..#", "#..#", ".##."}},
@@ -56,6 +53,15 @@ const std::map<char, PixelRows> kLevelDigits = {
     {'7', {"#####", "....#", "...#.", "...#.", "..#..", "..#..", "..#..", "..#.."}},
     {'8', {".###.", "#...#", "#...#", ".###.", "#...#", "#...#", "#...#", ".###."}},
     {'9', {".###.", "#...#", "#...#", "#...#", ".####", "....#", "...#.", ".##.."}},
+};
+const std::map<char, PixelRows> kExpGlyphs = {
+    {'0', {"###", "#.#", "#.#", "#.#", "#.#", "###"}}, {'1', {".#.", "##.", ".#.", ".#.", ".#.", "###"}},
+    {'2', {"##.", "..#", "..#", ".#.", "#..", "###"}}, {'3', {"###", "..#", ".##", "..#", "..#", "###"}},
+    {'4', {"#.#", "#.#", "#.#", "###", "..#", "..#"}}, {'5', {"###", "#..", "##.", "..#", "..#", "##."}},
+    {'6', {".##", "#..", "###", "#.#", "#.#", "###"}}, {'7', {"###", "..#", "..#", ".#.", ".#.", ".#."}},
+    {'8', {"###", "#.#", ".#.", "#.#", "#.#", "###"}}, {'9', {"###", "#.#", "#.#", "###", "..#", "##."}},
+    {'[', {"##.", "#..", "#..", "#..", "#..", "##."}}, {']', {".##", "..#", "..#", "..#", "..#", ".##"}},
+    {'%', {"#.#", "..#", ".#.", ".#.", "#..", "#.#"}}, {'.', {"...", "...", "...", "...", "##.", "##."}},
 };
 
 // A glyph drawn from Rows without smoothing: the ink in Fill, ringed by a one-pixel dark rim that
@@ -167,52 +173,6 @@ QString KeyName(int code) {
 
 }  // namespace
 
-Picture Glyph(char c, int height, QColor fill) {
-  const int width = std::max(5, height * 7 / 10);
-  QImage canvas = NewCanvas(width, height);
-  QPainter p(&canvas);
-  Prepare(p);
-  const double l = 1.2, r = width - 1.8, t = 1.2, b = height - 1.2, m = height / 2.0;
-  QPen pen(fill, std::max(1.2, height / 7.0), Qt::SolidLine, Qt::RoundCap);
-  const auto Stroke = [&](QPointF a, QPointF z) {
-    p.setPen(QPen(kRim, pen.widthF() + 1.2, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(a, z);
-    p.setPen(pen);
-    p.drawLine(a, z);
-  };
-  if (c >= '0' && c <= '9') {
-    for (const char* s = kSegments[static_cast<std::size_t>(c - '0')]; *s; ++s) {
-      switch (*s) {
-        case 'a': Stroke({l, t}, {r, t}); break;
-        case 'b': Stroke({r, t}, {r, m}); break;
-        case 'c': Stroke({r, m}, {r, b}); break;
-        case 'd': Stroke({l, b}, {r, b}); break;
-        case 'e': Stroke({l, m}, {l, b}); break;
-        case 'f': Stroke({l, t}, {l, m}); break;
-        default: Stroke({l, m}, {r, m}); break;
-      }
-    }
-  } else if (c == '\\' || c == '%') {
-    Stroke({r, t}, {l, b});
-    if (c == '%') {
-      Stroke({l, t}, {l + 0.5, t + 0.5});
-      Stroke({r, b - 0.5}, {r, b});
-    }
-  } else if (c == '[') {
-    Stroke({r, t}, {l + 1, t});
-    Stroke({l + 1, t}, {l + 1, b});
-    Stroke({l + 1, b}, {r, b});
-  } else if (c == ']') {
-    Stroke({l, t}, {r - 1, t});
-    Stroke({r - 1, t}, {r - 1, b});
-    Stroke({r - 1, b}, {l, b});
-  } else {  // '.'
-    Stroke({width / 2.0, b}, {width / 2.0 + 0.2, b});
-  }
-  p.end();
-  return Finish(canvas, QPoint(0, 0));
-}
-
 std::map<char, Picture> GaugeNumberGlyphs() {
   std::map<char, Picture> glyphs;
   for (const auto& [c, rows] : kGaugeDigits) glyphs[c] = PixelGlyph(rows, QColor(250, 250, 250));
@@ -222,6 +182,12 @@ std::map<char, Picture> GaugeNumberGlyphs() {
 std::map<char, Picture> LevelNumberGlyphs() {
   std::map<char, Picture> glyphs;
   for (const auto& [c, rows] : kLevelDigits) glyphs[c] = PixelGlyph(rows, QColor(240, 200, 90));
+  return glyphs;
+}
+
+std::map<char, Picture> ExpNumberGlyphs() {
+  std::map<char, Picture> glyphs;
+  for (const auto& [c, rows] : kExpGlyphs) glyphs[c] = PixelGlyph(rows, QColor(255, 255, 255));
   return glyphs;
 }
 

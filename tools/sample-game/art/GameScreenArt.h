@@ -2,8 +2,8 @@
 // Pictures of the game-style screen: the status panel with its gauges and digit sets, the
 // experience bar, the menu bar and its submenus, the quick slots and key images, the chat window's
 // pieces, the mini map's frame, buttons and marks. Drawn with QPainter only, like every picture of
-// the library; the status panel's digits are set pixel by pixel, the experience bar's are segment
-// shapes, captions are written with the fixed font.
+// the library; the digits of the status panel and the experience bar are set pixel by pixel, captions
+// are written with the fixed font.
 #include <map>
 #include <string>
 
@@ -11,14 +11,15 @@
 
 namespace sample_art {
 
-// A segment glyph of height Height for '0'-'9', '\\', '[', ']', '%', '.', in Fill with a dark rim.
-Picture Glyph(char c, int height, QColor fill);
-
 // The status panel's glyph sets by character: the digits and the separator '\\' of the HP and MP
 // numbers (6 x 9, white) and the level digits (7 x 10, gold), each with its origin at the top left;
 // drawn pixel by pixel with a dark rim, so that every one reads at 1:1.
 std::map<char, Picture> GaugeNumberGlyphs();
 std::map<char, Picture> LevelNumberGlyphs();
+
+// The experience bar's glyph set by character: '0'-'9', '[', ']', '%' and '.' (5 x 8, white, origin
+// at the top left, its six rows of ink on the bar's gauge), set the same way.
+std::map<char, Picture> ExpNumberGlyphs();
 
 // Status panel: background 200 x 44, cover 210 x 70 (level badge and name plate), the "lv" badge
 // 12 x 10 and a gauge 172 x 12 (red for HP, blue for MP).
