@@ -444,11 +444,11 @@ TEST_F(AvatarTest, TheCameraClosesTheGapAndStaysInsideTheMap) {
     float startX, startY;
     float expectX, expectY;
   };
-  // Field bounds: -720 .. 1620 wide, -560 .. 420 high; avatar at (300, 120); display height 600.
+  // Field bounds: -720 .. 2160 wide, -1200 .. 420 high; avatar at (300, 120); display height 600.
   const Case cases[] = {
       {"closing", kWidth, -300, -200, -300 - (400 - 300 - 300) * 12.0f / kWidth, -200 - (300 + 60 - 120 - 200) * 0.01f},
-      {"clamped", kWidth, 5000, -5000, 1620 - kWidth, -560},
-      {"narrow map centred", 3000, 0, -200, -720 - (3000 - 2340) / 2.0f, -200 - (300 + 60 - 120 - 200) * 0.01f},
+      {"clamped", kWidth, 5000, -5000, 2160 - kWidth, -1200},
+      {"narrow map centred", 3000, 0, -200, -720 - (3000 - 2880) / 2.0f, -200 - (300 + 60 - 120 - 200) * 0.01f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

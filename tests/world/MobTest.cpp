@@ -115,13 +115,13 @@ TEST_F(SampleMobTest, WalkingMobsTurnAtChainEndsAndWalls) {
     TMoveDirection endDirection;
     float footholdX = startX;  // where the foothold it walks on lies
   };
-  // The ground ends in walls at x = -720 and x = 1620 and steps up a wall at x = 1260; the
+  // The ground ends in walls at x = -720 and x = 2160 and steps up a wall at x = 1260; the
   // platform from (-450, -60) to (-180, -60) stands alone.
   const Case cases[] = {
       {"wall at the ground's left end", -720, 120, mdLeft, -720, mdRight},
       {"wall where the ground steps up", 1260, 120, mdRight, 1260, mdLeft},
       {"the same wall from above", 1260, 60, mdLeft, 1260, mdRight},
-      {"wall at the ground's right end", 1620, 60, mdRight, 1620, mdLeft},
+      {"wall at the ground's right end", 2160, 120, mdRight, 2160, mdLeft},
       {"left end of the platform", -450, -60, mdLeft, -450, mdRight},
       {"walking on past the platform's right end", -180, -60, mdRight, -179.3f, mdRight},
       {"five units past the platform's right end", -175.5f, -60, mdRight, -175, mdLeft, -180},

@@ -1,5 +1,10 @@
 // Map.xq: three maps and a linked one, their tile, object and background sets, and the portal
 // pictures. Ground is laid on the tile grid (90 x 60 cells), so footholds and tiles match.
+//
+// The maps are wider and taller than a 2560 x 1440 display, so the camera has room there. A larger
+// display shows beyond a map's bounds (the camera then holds a narrow map centred, or at its left
+// edge, and a low map at its top or its bottom): the ground goes on below the bounds and beyond both
+// ends as far as a 3840 x 2160 display can show, and the sky covers a view of that height.
 #include "Builders.h"
 #include "SampleGame.h"
 
@@ -15,7 +20,9 @@ namespace {
 
 constexpr int kCellW = 90;
 constexpr int kCellH = 60;
-constexpr int kMag = 4;  // mini map scale: 1 / 16
+constexpr int kMag = 4;                            // mini map scale: 1 / 16
+constexpr int kLargestW = 3840, kLargestH = 2160;  // the largest display the maps fill
+constexpr int kSkyHeight = 2200;                   // the sky picture, a little taller than that
 
 // A small deterministic choice of a piece number from a position.
 int Pick(int x, int y, int count) {
@@ -56,7 +63,8 @@ public:
   // --- Ground ---------------------------------------------------------------------------------
   // A ground profile from left to right: consecutive points form a floor (same y), a slope (one
   // cell: dx 90, dy +-60) or a wall (same x). Walls close both ends up to VRTop. Tiles of TileSet
-  // fill the ground down to below VRBottom.
+  // fill the ground down to below what the largest display shows of the map, and the floors at
+  // both ends go on beyond the walls as far as it shows.
   void Ground(int layer, const std::string& tileSet, std::vector<QPoint> pts) {
     SetTileSet(layer, tileSet);
     std::vector<QPoint> chain;
@@ -65,20 +73,24 @@ public:
     chain.push_back({pts.back().x(), plan_.vrTop});
     Chain(layer, chain);
 
-    const int bottom = plan_.vrBottom + kCellH;
+    // Narrower than the display, a map is shown from its left edge (the viewer camera) or centred
+    // (the avatar's camera); lower than it, from its top.
+    const int width = plan_.vrRight - plan_.vrLeft, height = plan_.vrBottom - plan_.vrTop;
+    const int beyondLeft = std::max(0, (kLargestW - width) / 2), beyondRight = std::max(0, kLargestW - width);
+    const int bottom = plan_.vrBottom + std::max(0, kLargestH - height) + kCellH;
     const auto Fill = [&](int x, int from) {
       for (int y = from; y < bottom; y += kCellH) Tile(layer, "bsc", Pick(x, y, 5) < 4 ? 0 : 1 + Pick(y, x, 2), x, y);
     };
-    // One cell of ground beyond each end wall, so nothing shows past the edges.
-    Fill(pts.front().x() - kCellW, pts.front().y());
-    Tile(layer, "enH0", 0, pts.front().x() - kCellW, pts.front().y());
+    const auto Floor = [&](int x, int y) {
+      Fill(x, y);
+      Tile(layer, "enH0", Pick(x, y, 3), x, y);
+    };
+    for (int x = pts.front().x() - kCellW; x > pts.front().x() - beyondLeft - 2 * kCellW; x -= kCellW)
+      Floor(x, pts.front().y());
     for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
       const QPoint a = pts[i], b = pts[i + 1];
       if (a.y() == b.y()) {
-        for (int x = a.x(); x < b.x(); x += kCellW) {
-          Fill(x, a.y());
-          Tile(layer, "enH0", Pick(x, a.y(), 3), x, a.y());
-        }
+        for (int x = a.x(); x < b.x(); x += kCellW) Floor(x, a.y());
       } else if (a.x() == b.x()) {
         const bool up = b.y() < a.y();
         const int top = std::min(a.y(), b.y()), low = std::max(a.y(), b.y());
@@ -91,8 +103,7 @@ public:
         Fill(a.x(), top + kCellH);
       }
     }
-    Fill(pts.back().x(), pts.back().y());
-    Tile(layer, "enH0", 1, pts.back().x(), pts.back().y());
+    for (int x = pts.back().x(); x < pts.back().x() + beyondRight + kCellW; x += kCellW) Floor(x, pts.back().y());
     for (const QPoint& p : pts) ground_.push_back(p);
   }
 
@@ -224,29 +235,57 @@ private:
   std::vector<QLine> platforms_;
 };
 
+// The far hills, the near hills and the tree line: their pictures and their feet (Back/moor.img
+// back/<no>, back/<foot>), where they stand and how they follow the camera.
+struct Band {
+  int no, foot;
+  int height, footHeight;
+  int y, rx, ry;
+};
+constexpr Band kBands[] = {
+    {1, 7, 220, 120, -100, -20, -10}, {2, 8, 200, 60, -40, -35, -30}, {3, 9, 160, 60, 30, -50, -50}};
+constexpr int kFootOverlap = 4;  // rows of a foot under its band's picture
+
 // Rope and ladder pictures by number (heights in pixels).
 const std::vector<int> kLadderHeights = {176, 136};
 const std::vector<int> kRopeHeights = {180, 360, 230};
 
 // The sky, hills and tree line every outdoor map shares. Positions are relative to the screen centre
-// plus 100 (where the ground lies when the camera follows the avatar).
+// plus 100 (where the ground lies when the camera follows the avatar); the taller the display, the
+// further up the view reaches. The sky is fixed on the screen and as tall as the largest display.
+// Moving the camera up or down the map draws the bands apart (the nearer ones follow the map more):
+// each band stands on a foot of its own colour, drawn behind it, deep enough that the band in front
+// of it or the ground always hides where the foot ends.
 void Landscape(MapBuilder& m, bool withBackdrop) {
   if (withBackdrop) m.Back("hollow", 0, 3, 0, 0, -100, -100);  // earth behind everything, tiled both ways
-  m.Back("moor", 0, 1, 0, -600, 0, 0);                         // sky, fixed on the screen
-  m.Back("moor", 4, 4, 0, -330, 6, -10);                       // drifting cloud band
-  m.Back("moor", 5, 0, -260, -380, -10, -10);                  // single clouds
+  m.Back("moor", 0, 1, 0, 300 - kSkyHeight, 0, 0);             // sky, fixed on the screen
+  m.Back("moor", 4, 4, 200, -980, 3, -6);                      // a high, slower cloud band
+  m.Back("moor", 6, 0, -380, -1330, -6, -4);                   // clouds high up
+  m.Back("moor", 5, 0, 560, -1660, -4, -3);
+  m.Back("moor", 4, 4, 0, -330, 6, -10);       // drifting cloud band
+  m.Back("moor", 5, 0, -260, -380, -10, -10);  // single clouds
   m.Back("moor", 6, 0, 420, -420, -15, -10);
   m.Back("moor", 0, 0, 760, -360, -12, -10, 0, 0, 1);  // a swaying cloud (animated)
-  m.Back("moor", 1, 1, 0, -100, -20, -10);             // far hills
-  m.Back("moor", 2, 1, 0, -40, -35, -30);              // near hills
-  m.Back("moor", 3, 1, 0, 30, -50, -50);               // tree line
+  for (const Band& b : kBands) {
+    m.Back("moor", b.foot, 1, 0, b.y + b.height - kFootOverlap, b.rx, b.ry);
+    m.Back("moor", b.no, 1, 0, b.y, b.rx, b.ry);
+  }
 }
 
 ImgNode FieldMap(const Edition& e) {
-  MapBuilder m({FieldMapId, -720, -560, 1620, 420, "Bgm00/Meadow", false});
+  MapBuilder m({FieldMapId, -720, -1200, 2160, 420, "Bgm00/Meadow", false});
   Landscape(m, false);
   m.Ground(0, "moorGrass",
-           {{-720, 120}, {360, 120}, {450, 180}, {900, 180}, {990, 120}, {1260, 120}, {1260, 60}, {1620, 60}});
+           {{-720, 120},
+            {360, 120},
+            {450, 180},
+            {900, 180},
+            {990, 120},
+            {1260, 120},
+            {1260, 60},
+            {1800, 60},
+            {1890, 120},
+            {2160, 120}});
   m.Platform(1, "moorGrass", -450, 3, -60, 5);
   m.Platform(1, "moorGrass", 540, 3, -10, 6);
   m.Platform(2, "moorGrass", 90, 3, -250, 7);
@@ -264,6 +303,9 @@ ImgNode FieldMap(const Edition& e) {
   m.Obj(0, "moor", "nature", "bush", "1", 1350, 60, 6);
   m.Obj(0, "moor", "town", "sign", "0", 1480, 60, 7);
   m.Obj(0, "moor", "anim", "flag", "0", 1400, 60, 4);
+  m.Obj(0, "moor", "nature", "tree", "1", 1720, 60, 2);
+  m.Obj(0, "moor", "nature", "bush", "0", 1960, 120, 6);
+  m.Obj(0, "moor", "nature", "tree", "0", 2070, 120, 1, 1);
   m.Obj(0, "moor", "nature", "cloud", "0", 260, -430, 0);  // swings slowly from side to side
   ImgNode& flow = m.Obj(0, "moor", "sky", "flow", "0", 0, 240, 0);
   flow.Int("flow", 1).Int("rx", 4).Int("ry", 0).Int("cx", 1024).Int("cy", 0);
@@ -284,9 +326,9 @@ ImgNode FieldMap(const Edition& e) {
 }
 
 ImgNode TownMap(const Edition& e) {
-  MapBuilder m({TownMapId, -540, -460, 1260, 420, "Bgm00/Town", true});
+  MapBuilder m({TownMapId, -540, -1200, 2250, 420, "Bgm00/Town", true});
   Landscape(m, false);
-  m.Ground(0, "moorGrass", {{-540, 120}, {1260, 120}});
+  m.Ground(0, "moorGrass", {{-540, 120}, {2250, 120}});
   m.Platform(1, "moorGrass", 360, 3, -60, 8);
   m.Climb(1, true, 405, -60, 110, 0);
 
@@ -302,6 +344,10 @@ ImgNode TownMap(const Edition& e) {
   m.Obj(1, "moor", "anim", "flag", "0", 570, -60, 4);
   m.Obj(1, "moor", "anim", "lantern", "0", 450, 0, 3);
   m.Obj(0, "moor", "nature", "cloud", "0", -200, -380, 0);
+  m.Obj(0, "moor", "town", "house", "1", 1560, 120, 2, 1);
+  m.Obj(0, "moor", "town", "lamp", "0", 1800, 120, 5);
+  m.Obj(0, "moor", "nature", "tree", "0", 1980, 120, 1);
+  m.Obj(0, "moor", "nature", "bush", "0", 2130, 120, 6);
 
   m.Portal("sp", 0, 40, 120, "999999999", "");
   m.Portal("west00", 2, -480, 120, FieldMapId, "east00");
@@ -314,10 +360,19 @@ ImgNode TownMap(const Edition& e) {
 }
 
 ImgNode HollowMap(const Edition& e) {
-  MapBuilder m({HollowMapId, -630, -500, 1260, 480, "Bgm01/Hollow", false});
+  MapBuilder m({HollowMapId, -630, -1140, 2340, 480, "Bgm01/Hollow", false});
   Landscape(m, true);
   m.Ground(0, "hollowGrass",
-           {{-630, 120}, {-90, 120}, {0, 180}, {540, 180}, {630, 120}, {900, 120}, {900, 180}, {1260, 180}});
+           {{-630, 120},
+            {-90, 120},
+            {0, 180},
+            {540, 180},
+            {630, 120},
+            {900, 120},
+            {900, 180},
+            {1710, 180},
+            {1800, 120},
+            {2340, 120}});
   m.Platform(1, "hollowGrass", 90, 3, -60, 9);
   m.Platform(1, "hollowGrass", 990, 2, 40, 10);
   m.Climb(1, false, 315, -55, 170, 2);
@@ -333,6 +388,10 @@ ImgNode HollowMap(const Edition& e) {
   m.Obj(1, "moor", "anim", "lantern", "0", 140, 0, 3);
   m.Obj(1, "moor", "anim", "lantern", "0", 235, 0, 3);
   m.Obj(1, "moor", "anim", "flag", "0", 1130, 40, 4);
+  m.Obj(0, "hollow", "deco", "tree", "0", 1450, 180, 1);
+  m.Obj(0, "moor", "nature", "bush", "1", 1620, 180, 6);
+  m.Obj(0, "moor", "town", "lamp", "0", 1930, 120, 5);
+  m.Obj(0, "moor", "nature", "tree", "2", 2180, 120, 1, 1);
   ImgNode& flow = m.Obj(0, "moor", "sky", "flow", "0", 0, 220, 0);
   flow.Int("flow", 1).Int("rx", -3).Int("ry", 0).Int("cx", 1024).Int("cy", 0);
 
@@ -369,13 +428,35 @@ Picture Blocks(Picture p) {
   return p;
 }
 
+// A band's foot: the colour of the band's bottom row, Rows high, narrow (it repeats sideways).
+Picture Foot(const Picture& band, int rows) {
+  const QImage& image = band.image;
+  long r = 0, g = 0, b = 0;
+  for (int x = 0; x < image.width(); ++x) {
+    const QRgb c = image.pixel(x, image.height() - 1);
+    r += qRed(c);
+    g += qGreen(c);
+    b += qBlue(c);
+  }
+  const int n = image.width();
+  QImage foot(16, rows, QImage::Format_ARGB32);
+  foot.fill(qRgb(int(r / n), int(g / n), int(b / n)));
+  Picture picture;
+  picture.image = foot;
+  return picture;
+}
+
 std::vector<std::uint8_t> MoorBack(const Edition& e) {
   ImgNode root;
   ImgNode& back = root.Property("back");
-  AddPicture(e, back, "0", sample_art::SkyGradient(QSize(128, 900), 1), {kRgb565});
-  AddPicture(e, back, "1", Blocks(sample_art::Hills(QSize(1024, 220), true, 2)), {kDxt3});
-  AddPicture(e, back, "2", Blocks(sample_art::Hills(QSize(1024, 200), false, 3)), {kDxt3});
-  AddPicture(e, back, "3", Blocks(sample_art::DistantTrees(QSize(512, 160), 4)), {kDxt3});
+  AddPicture(e, back, "0", sample_art::SkyGradient(QSize(32, kSkyHeight), 1), {kRgb565});
+  const Picture bands[] = {sample_art::Hills(QSize(1024, kBands[0].height), true, 2),
+                           sample_art::Hills(QSize(1024, kBands[1].height), false, 3),
+                           sample_art::DistantTrees(QSize(512, kBands[2].height), 4)};
+  for (int i = 0; i < 3; ++i) {
+    AddPicture(e, back, std::to_string(kBands[i].no), Blocks(bands[i]), {kDxt3});
+    AddPicture(e, back, std::to_string(kBands[i].foot), Foot(bands[i], kBands[i].footHeight + kFootOverlap), {kRgb565});
+  }
   AddPicture(e, back, "4", Blocks(sample_art::CloudStrip(QSize(512, 112), 5)), {kDxt5});
   AddPicture(e, back, "5", Blocks(sample_art::Cloud(1, 6)), {kDxt5});
   AddPicture(e, back, "6", Blocks(sample_art::Cloud(2, 7)), {kDxt5});

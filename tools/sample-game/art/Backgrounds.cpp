@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -47,24 +48,35 @@ void DrawCloud(QPainter& p, const QPainterPath& path, double top, double bottom,
 }  // namespace
 
 Picture SkyGradient(QSize size, std::uint64_t seed) {
-  QImage canvas = NewCanvas(size.width(), size.height());
+  const int w = size.width(), h = size.height();
+  // The horizon's gradient takes the bottom 900 rows (the whole of a lower picture); above them the
+  // sky deepens slowly towards the zenith, so a taller picture keeps the same horizon.
+  const int horizon = std::min(h, 900), top = h - horizon;
+  QImage canvas = NewCanvas(w, h);
   QPainter p(&canvas);
   Prepare(p);
-  QLinearGradient g(0, 0, 0, size.height());
-  g.setColorAt(0.0, QColor(56, 118, 214));
+  const QColor high(56, 118, 214);
+  QLinearGradient g(0, top, 0, h);
+  g.setColorAt(0.0, high);
   g.setColorAt(0.45, QColor(112, 176, 240));
   g.setColorAt(0.85, QColor(190, 226, 250));
   g.setColorAt(1.0, QColor(228, 242, 250));
-  p.fillRect(canvas.rect(), g);
+  p.fillRect(QRect(0, top, w, horizon), g);
+  if (top > 0) {
+    QLinearGradient zenith(0, 0, 0, top);
+    zenith.setColorAt(0.0, QColor(30, 80, 180));
+    zenith.setColorAt(1.0, high);
+    p.fillRect(QRect(0, 0, w, top), zenith);
+  }
   // Faint high haze bands, constant along x so the sky tiles horizontally.
   Rng rng(seed);
   for (int i = 0; i < 4; ++i) {
-    const double y = size.height() * rng.Uniform(0.1, 0.6);
+    const double y = top + horizon * rng.Uniform(0.1, 0.6);
     QLinearGradient band(0, y - 10, 0, y + 10);
     band.setColorAt(0, QColor(255, 255, 255, 0));
     band.setColorAt(0.5, QColor(255, 255, 255, 22));
     band.setColorAt(1, QColor(255, 255, 255, 0));
-    p.fillRect(QRectF(0, y - 10, size.width(), 20), band);
+    p.fillRect(QRectF(0, y - 10, w, 20), band);
   }
   p.end();
   return Finish(canvas, QPoint(0, 0));
@@ -122,11 +134,12 @@ Picture Hills(QSize size, bool far, std::uint64_t seed) {
     p.drawPath(fold);
   }
   if (!far) {
-    // Little round shrubs along the slopes, drawn wrapped at the edges.
+    // Little round shrubs along the slopes, drawn wrapped at the edges, none cut by the bottom edge.
     for (int i = 0; i < w / 40; ++i) {
       const double x = rng.Uniform(0, w);
-      const double y = ridge(x) + rng.Uniform(8, h * 0.3);
+      const double slope = ridge(x) + rng.Uniform(8, h * 0.3);
       const double r = rng.Uniform(4, 8);
+      const double y = std::min(slope, h - r - 2);
       for (int shift : {-w, 0, w}) {
         QRadialGradient bush(x + shift - r * 0.3, y - r * 0.3, r * 1.3);
         bush.setColorAt(0, QColor(120, 190, 90));

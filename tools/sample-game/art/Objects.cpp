@@ -391,9 +391,11 @@ Frames Water(QSize size, std::uint64_t seed) {
     for (int x = 0; x <= w; ++x) water.lineTo(x, crest(x));
     water.lineTo(w, h);
     water.closeSubpath();
+    // Deeper down the water darkens, then fades into whatever holds it: its bottom shows no edge.
     QLinearGradient g(0, 0, 0, h);
     g.setColorAt(0, QColor(120, 200, 240, 220));
-    g.setColorAt(1, QColor(30, 90, 170, 235));
+    g.setColorAt(0.65, QColor(42, 106, 184, 232));
+    g.setColorAt(1, QColor(30, 90, 170, 0));
     p.setPen(Qt::NoPen);
     p.setBrush(g);
     p.drawPath(water);
