@@ -22,7 +22,9 @@ constexpr int kCellW = 90;
 constexpr int kCellH = 60;
 constexpr int kMag = 4;                            // mini map scale: 1 / 16
 constexpr int kLargestW = 3840, kLargestH = 2160;  // the largest display the maps fill
-constexpr int kSkyHeight = 2200;                   // the sky picture, a little taller than that
+constexpr int kSkyHeight = 2200;                   // the sky, a little taller than that
+constexpr int kHorizonHeight = 900;                // the sky's lower picture
+constexpr int kZenithOverlap = 16;                 // rows of the upper picture behind the lower one
 
 // A small deterministic choice of a piece number from a position.
 int Pick(int x, int y, int count) {
@@ -243,7 +245,7 @@ struct Band {
   int y, rx, ry;
 };
 constexpr Band kBands[] = {
-    {1, 7, 220, 120, -100, -20, -10}, {2, 8, 200, 60, -40, -35, -30}, {3, 9, 160, 60, 30, -50, -50}};
+    {1, 8, 220, 120, -100, -20, -10}, {2, 9, 200, 60, -40, -35, -30}, {3, 10, 160, 60, 30, -50, -50}};
 constexpr int kFootOverlap = 4;  // rows of a foot under its band's picture
 
 // Rope and ladder pictures by number (heights in pixels).
@@ -252,13 +254,18 @@ const std::vector<int> kRopeHeights = {180, 360, 230};
 
 // The sky, hills and tree line every outdoor map shares. Positions are relative to the screen centre
 // plus 100 (where the ground lies when the camera follows the avatar); the taller the display, the
-// further up the view reaches. The sky is fixed on the screen and as tall as the largest display.
+// further up the view reaches. The sky is as tall as the largest display, in two pictures: the
+// horizon, and above it the deepening sky that only taller displays reach (a picture reaching far
+// past the view costs the renderer more at every frame). The upper one is fixed on the screen; the
+// horizon follows the map by a hundredth: in the view it stays within the upper one's overlap, and
+// in the whole-map picture it goes to the map's bottom (a sky fixed on the screen goes to its top).
 // Moving the camera up or down the map draws the bands apart (the nearer ones follow the map more):
 // each band stands on a foot of its own colour, drawn behind it, deep enough that the band in front
 // of it or the ground always hides where the foot ends.
 void Landscape(MapBuilder& m, bool withBackdrop) {
   if (withBackdrop) m.Back("hollow", 0, 3, 0, 0, -100, -100);  // earth behind everything, tiled both ways
-  m.Back("moor", 0, 1, 0, 300 - kSkyHeight, 0, 0);             // sky, fixed on the screen
+  m.Back("moor", 7, 1, 0, 300 - kSkyHeight, 0, 0);             // the upper sky
+  m.Back("moor", 0, 1, 0, 300 - kHorizonHeight, 0, -1);        // the horizon
   m.Back("moor", 4, 4, 200, -980, 3, -6);                      // a high, slower cloud band
   m.Back("moor", 6, 0, -380, -1330, -6, -4);                   // clouds high up
   m.Back("moor", 5, 0, 560, -1660, -4, -3);
@@ -428,7 +435,7 @@ Picture Blocks(Picture p) {
   return p;
 }
 
-// A band's foot: the colour of the band's bottom row, Rows high, narrow (it repeats sideways).
+// A band's foot: the colour of the band's bottom row, Rows high (it repeats sideways).
 Picture Foot(const Picture& band, int rows) {
   const QImage& image = band.image;
   long r = 0, g = 0, b = 0;
@@ -439,7 +446,7 @@ Picture Foot(const Picture& band, int rows) {
     b += qBlue(c);
   }
   const int n = image.width();
-  QImage foot(16, rows, QImage::Format_ARGB32);
+  QImage foot(128, rows, QImage::Format_ARGB32);
   foot.fill(qRgb(int(r / n), int(g / n), int(b / n)));
   Picture picture;
   picture.image = foot;
@@ -449,7 +456,12 @@ Picture Foot(const Picture& band, int rows) {
 std::vector<std::uint8_t> MoorBack(const Edition& e) {
   ImgNode root;
   ImgNode& back = root.Property("back");
-  AddPicture(e, back, "0", sample_art::SkyGradient(QSize(32, kSkyHeight), 1), {kRgb565});
+  const Picture sky = sample_art::SkyGradient(QSize(128, kSkyHeight), 1);
+  Picture horizon = sky, zenith = sky;
+  horizon.image = sky.image.copy(0, kSkyHeight - kHorizonHeight, 128, kHorizonHeight);
+  zenith.image = sky.image.copy(0, 0, 128, kSkyHeight - kHorizonHeight + kZenithOverlap);
+  AddPicture(e, back, "0", horizon, {kRgb565});
+  AddPicture(e, back, "7", zenith, {kRgb565});
   const Picture bands[] = {sample_art::Hills(QSize(1024, kBands[0].height), true, 2),
                            sample_art::Hills(QSize(1024, kBands[1].height), false, 3),
                            sample_art::DistantTrees(QSize(512, kBands[2].height), 4)};
