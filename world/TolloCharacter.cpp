@@ -500,8 +500,12 @@ void TPlayer::PlaceAtSpawn(float SX, float SY) {
 }
 
 void TPlayer::DoMove(float MoveCount) {
+  // In viewer mode the local avatar holds still, in the air too: a fall or a jump would go on with
+  // nothing to land it, as landing is part of the play-mode step. Back in play mode it carries on
+  // from where it stopped.
+  if (!OtherPlayer && ViewMode == 1) return;
   TJumperSprite::DoMove(MoveCount);
-  if (OtherPlayer || ViewMode == 1) return;
+  if (OtherPlayer) return;
   // A map load frees the footholds of the previous map; their addresses may be handed out again.
   if (FHGeneration != FootholdGeneration) {
     FH = nullptr;
