@@ -623,6 +623,7 @@ protected:
     ChatLineTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(LoadField("1024X768"));
     ASSERT_NE(ChatInput, nullptr);
+    ASSERT_TRUE(window_input::Activate(*main));
     Render().setFocus();
     Steps(120);
     main->RunFrame();
@@ -645,7 +646,12 @@ protected:
 };
 
 TEST_F(ChatTypingTest, TheCaretIsDrawnWhileTypingAndNotAtRest) {
-  // Each frame is the first drawn since the box took the focus, when the blinking caret is on.
+  // The clock stands still: the blinking caret stays in the phase it starts in when the box takes
+  // the focus, the one that shows it.
+  struct StillClock {
+    StillClock() { SetTickCountSource([] { return std::uint32_t{100000}; }); }
+    ~StillClock() { SetTickCountSource(nullptr); }
+  } still;
   Enter();
   TypeText("hi");
   Click(ScenePoint());
@@ -722,7 +728,11 @@ TEST_F(ChatTypingTest, AScaleChoiceKeepsTheLineWhileTheStripShows) {
     EXPECT_EQ(CaretShows(), c.StripShown);
     EXPECT_EQ(Walks(Qt::Key_Right, main->ScaleForm()), !c.StripShown) << "Right held in the dialog";
 
-    // Back in the main window the line goes on, or the keys are the game's.
+    // The user comes back with a click on the scene, far from the strip, which the window system
+    // follows by making the main window the keys' window again: the line goes on, or the keys are
+    // the game's.
+    const QPoint scene = ScenePoint();
+    Click({scene.x() * Render().width() / DisplaySize.X, scene.y() * Render().height() / DisplaySize.Y});
     ASSERT_TRUE(window_input::Activate(*main));
     EXPECT_EQ(CaretShows(), c.StripShown);
     TypeText("z");
