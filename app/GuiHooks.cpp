@@ -117,9 +117,9 @@ void CreateGuiEngine(TRenderForm& RenderForm) {
   UIEngine->SetParent(&RenderForm);
 }
 
-void RenderFormMouseDown(int X, int Y) {
+void RenderFormMouseDown(int X, int Y, bool Returning) {
   if (UIEntryDict.empty()) return;
-  ChatMouseDown(X, Y);
+  ChatMouseDown(X, Y, Returning);
   if (const auto chat = UIFormDict.find("StatusBar3Chat"); chat != UIFormDict.end()) chat->second->SendToBack();
   if (GameCursor) GameCursor->Change("12");
 }

@@ -13,6 +13,7 @@ class TRenderForm;
 void ConnectGui(TShellHooks& Shell, TSceneHooks& Scene);
 // Makes the engine on the render window (the main window's set-up).
 void CreateGuiEngine(TRenderForm& RenderForm);
-// The render window's own mouse-down and mouse-up handling.
-void RenderFormMouseDown(int X, int Y);
+// The render window's own mouse-down and mouse-up handling; Returning: the press brings the main
+// window back from another window.
+void RenderFormMouseDown(int X, int Y, bool Returning);
 void RenderFormMouseUp();

@@ -78,8 +78,9 @@ struct TShellHooks {
   // Background music muted (true) or resumed (false).
   std::function<void(bool Muted)> SetMusicMuted;
   // Mouse press (at a point of the display) and release on the render window (the in-game cursor,
-  // the chat order and its typing).
-  std::function<void(int X, int Y)> RenderMouseDown;
+  // the chat order and its typing); Returning: the press brings the main window back from another
+  // window (a dialog beside it), which the window system makes the keys' window again.
+  std::function<void(int X, int Y, bool Returning)> RenderMouseDown;
   std::function<void()> RenderMouseUp;
 };
 

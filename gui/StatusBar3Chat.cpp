@@ -240,13 +240,13 @@ void ChatEscapePressed() {
   StopChatTyping();
 }
 
-void ChatMouseDown(int X, int Y) {
+void ChatMouseDown(int X, int Y, bool Returning) {
   const TAForm* strip = InputStrip();
   if (!strip || !UIEngine) return;
   const TAControl* under = UIEngine->Root()->ControlAtPos({X, Y}, true, true, true);
   if (under == ChatInput) {
     StartChatTyping();
-  } else if (under != strip && !(under && under->IsInside(strip))) {
+  } else if (!Returning && under != strip && !(under && under->IsInside(strip))) {
     StopChatTyping();
   }
 }

@@ -58,5 +58,6 @@ void ChatEnterPressed();
 // The main window's Esc: while typing, drops the line, hides the strip and rests.
 void ChatEscapePressed();
 // A mouse press at (X, Y) of the display: on the edit box the user starts typing; anywhere outside
-// the input strip the chat rests.
-void ChatMouseDown(int X, int Y);
+// the input strip the chat rests, unless the press only brings the game's window back from another
+// window (Returning): a line being typed then goes on.
+void ChatMouseDown(int X, int Y, bool Returning);

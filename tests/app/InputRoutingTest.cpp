@@ -5,6 +5,7 @@
 // never in both.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -24,6 +25,7 @@
 #include <QTextEdit>
 
 #include "app/RenderWindow.h"
+#include "app/ScaleForms.h"
 #include "app/SkillFormUnit.h"
 #include "app/ShowOptionUnit.h"
 #include "core/Global.h"
@@ -329,11 +331,11 @@ protected:
       Frames(1);
     }
   }
-  // Holds Key for a second of steps.
-  void Hold(Qt::Key Key) {
-    window_input::KeyPress(*main, Key);
+  // Holds Key for a second of steps, in the main window unless In is given.
+  void Hold(Qt::Key Key, QWidget* In = nullptr) {
+    window_input::KeyPress(In ? *In : *main, Key);
     Steps(60);
-    window_input::KeyRelease(*main, Key);
+    window_input::KeyRelease(In ? *In : *main, Key);
     Steps(1);
   }
   static bool StripShows() { return Window(kChatInputWindowName) && Window(kChatInputWindowName)->Visible(); }
@@ -348,9 +350,9 @@ protected:
     ASSERT_TRUE(window_input::Activate(*main));
   }
   // Holds Key and says whether the avatar moved; a skill it casts ends before this returns.
-  bool Walks(Qt::Key Key) {
+  bool Walks(Qt::Key Key, QWidget* In = nullptr) {
     const float x = LocalPlayer->X();
-    Hold(Key);
+    Hold(Key, In);
     Steps(60);
     return LocalPlayer->X() != x;
   }
@@ -367,6 +369,24 @@ protected:
     const QPoint p(DisplaySize.X / 2, 40);
     EXPECT_EQ(Under(p), nullptr) << "a window covers the scene point";
     return p;
+  }
+  void Escape() { window_input::KeyClick(KeyWindow(), Qt::Key_Escape); }
+  void Click(QPoint At) { window_input::Click(Render(), At); }
+  // The box has the in-game focus, so its caret shows.
+  static bool CaretShows() { return UIEngine->ActiveControl() == ChatInput; }
+  // The Display dialog's UI box set to Shown through its window; the main window active again.
+  void ShowInGameWindows(bool Shown) {
+    auto* display = main->findChild<TShowOptionForm*>();
+    ASSERT_NE(display, nullptr);
+    display->show();
+    QCheckBox* ui = display->CheckBoxOfTag(14);
+    ASSERT_NE(ui, nullptr);
+    ASSERT_NE(ui->isChecked(), Shown);
+    window_input::Click(*ui, QPoint(8, ui->height() / 2));
+    ASSERT_EQ(ShowUI, Shown);
+    display->hide();
+    ASSERT_TRUE(window_input::Activate(*main));
+    Render().setFocus();
   }
 };
 
@@ -452,10 +472,6 @@ protected:
     Render().setFocus();
     Steps(120);  // the avatar lands on the ground
   }
-  void Escape() { window_input::KeyClick(KeyWindow(), Qt::Key_Escape); }
-  void Click(QPoint At) { window_input::Click(Render(), At); }
-  // The box has the in-game focus, so its caret shows.
-  static bool CaretShows() { return UIEngine->ActiveControl() == ChatInput; }
 };
 
 TEST_P(ChatAtRestTest, TheKeysAreTheGamesUntilTheUserStartsALine) {
@@ -506,15 +522,22 @@ TEST_P(ChatAtRestTest, TheKeysAreTheGamesUntilTheUserStartsALine) {
   EXPECT_EQ(ChatInput->Text().find("ef"), ChatInput->Text().rfind("ef")) << "each character arrives once";
   EXPECT_FALSE(Walks(Qt::Key_Right));
 
-  // Esc drops the line and closes the strip.
+  // Esc drops the line and closes the strip; the layout that shows it again shows an empty box.
   const std::size_t posted = ChatLines.size();
   Escape();
   EXPECT_FALSE(StripShows());
   EXPECT_FALSE(CaretShows());
   EXPECT_EQ(ChatLines.size(), posted);
-  Enter();
+  main->ApplyDisplaySize(GetParam().Size);
+  QApplication::processEvents();
+  ASSERT_TRUE(StripShows());
+  EXPECT_FALSE(CaretShows());
   EXPECT_EQ(ChatInput->Text(), "  ") << "the dropped line is gone";
+  Escape();
   Enter();
+  EXPECT_EQ(ChatInput->Text(), "  ");
+  Enter();
+  EXPECT_FALSE(StripShows());
   EXPECT_TRUE(Walks(Qt::Key_Left));
 }
 
@@ -568,25 +591,154 @@ TEST_F(ChatLineTest, WithTheInGameWindowsHiddenTheChatTakesNoKey) {
   Steps(120);
   // A line started, then the Display dialog's UI box cleared through its window.
   Enter();
-  ASSERT_TRUE(UIEngine->ActiveControl() == ChatInput);
+  ASSERT_TRUE(CaretShows());
   ASSERT_FALSE(Walks(Qt::Key_Left));
-  auto* display = main->findChild<TShowOptionForm*>();
-  ASSERT_NE(display, nullptr);
-  display->show();
-  QCheckBox* ui = display->CheckBoxOfTag(14);
-  ASSERT_NE(ui, nullptr);
-  ASSERT_TRUE(ui->isChecked());
-  window_input::Click(*ui, QPoint(8, ui->height() / 2));
-  ASSERT_FALSE(ShowUI);
-  display->hide();
-  ASSERT_TRUE(window_input::Activate(*main));
-  Render().setFocus();
+  ASSERT_NO_FATAL_FAILURE(ShowInGameWindows(false));
   const std::string text = ChatInput->Text();
   Enter();
   TypeText("b");
   EXPECT_TRUE(Walks(Qt::Key_Left)) << "Enter, then Left held, walks the avatar";
   EXPECT_EQ(ChatInput->Text(), text);
   EXPECT_TRUE(Walks(Qt::Key_Right));
+
+  // With the strip hidden as well, Enter opens nothing: the windows shown again show a resting chat
+  // without its strip.
+  ASSERT_NO_FATAL_FAILURE(ShowInGameWindows(true));
+  Enter();
+  ChatInput->SetText("  ");
+  Enter();
+  ASSERT_FALSE(StripShows());
+  ASSERT_NO_FATAL_FAILURE(ShowInGameWindows(false));
+  Enter();
+  ASSERT_NO_FATAL_FAILURE(ShowInGameWindows(true));
+  EXPECT_FALSE(StripShows());
+  EXPECT_FALSE(CaretShows());
+  EXPECT_TRUE(Walks(Qt::Key_Left));
+}
+
+// A line typed at 1024X768, the avatar on the ground, the chat strip drawn where its window puts it.
+class ChatTypingTest : public ChatLineTest {
+protected:
+  void SetUp() override {
+    ChatLineTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(LoadField("1024X768"));
+    ASSERT_NE(ChatInput, nullptr);
+    ASSERT_TRUE(window_input::Activate(*main));
+    Render().setFocus();
+    Steps(120);
+    main->RunFrame();
+    ASSERT_TRUE(StripShows());
+    ASSERT_FALSE(CaretShows());
+  }
+  // Whether Frame shows a caret in the box: a column of at least 14 white pixels.
+  static bool CaretDrawn(const QImage& Frame) {
+    const int left = ChatInput->ClientLeft() - 2, top = ChatInput->ClientTop();
+    for (int x = std::max(left, 0); x < std::min(left + ChatInput->Width() + 2, Frame.width()); ++x) {
+      int run = 0;
+      for (int y = std::max(top, 0); y < std::min(top + ChatInput->Height(), Frame.height()); ++y) {
+        const QRgb c = Frame.pixel(x, y);
+        run = qRed(c) > 0xF0 && qGreen(c) > 0xF0 && qBlue(c) > 0xF0 ? run + 1 : 0;
+        if (run >= 14) return true;
+      }
+    }
+    return false;
+  }
+};
+
+TEST_F(ChatTypingTest, TheCaretIsDrawnWhileTypingAndNotAtRest) {
+  // The clock stands still: the blinking caret stays in the phase it starts in when the box takes
+  // the focus, the one that shows it.
+  struct StillClock {
+    StillClock() { SetTickCountSource([] { return std::uint32_t{100000}; }); }
+    ~StillClock() { SetTickCountSource(nullptr); }
+  } still;
+  Enter();
+  TypeText("hi");
+  Click(ScenePoint());
+  ASSERT_FALSE(CaretShows());
+  EXPECT_FALSE(CaretDrawn(main->GrabRenderFrame())) << "a caret in the resting strip";
+  Click(PointOn(ChatInput));
+  ASSERT_TRUE(CaretShows());
+  EXPECT_TRUE(CaretDrawn(main->GrabRenderFrame())) << "no caret while typing";
+}
+
+TEST_F(ChatTypingTest, APressActsAtItsOwnPointOfTheDisplay) {
+  // A point of the box whose mirror point (its y, its x) lies on the open scene, far from the strip.
+  QPoint box;
+  for (int y = ChatInput->ClientTop() + 1; y < ChatInput->ClientTop() + ChatInput->Height() - 1 && box.isNull(); ++y)
+    for (int x = ChatInput->ClientLeft() + 1; x < ChatInput->ClientLeft() + ChatInput->Width() - 1; ++x)
+      if (Under({x, y}) == ChatInput && y < DisplaySize.X && x < DisplaySize.Y && !Under({y, x})) {
+        box = {x, y};
+        break;
+      }
+  ASSERT_FALSE(box.isNull());
+  const QPoint scene(box.y(), box.x());
+  Enter();
+  ASSERT_TRUE(CaretShows());
+  Click(scene);
+  EXPECT_FALSE(CaretShows()) << "a press on the scene rests the chat";
+  Click(box);
+  EXPECT_TRUE(CaretShows()) << "a press on the box starts typing";
+}
+
+TEST_F(ChatTypingTest, APressOnAButtonOfTheStripKeepsTheLineGoing) {
+  const TAForm* strip = Window(kChatInputWindowName);
+  std::map<std::string, TAButton*> buttons;
+  for (const auto& [key, button] : UIButtonDict)
+    if (button->IsInside(strip) && button->Visible()) buttons.emplace(key, button);
+  ASSERT_GE(buttons.size(), 4u);
+  Enter();
+  TypeText("go");
+  for (const auto& [key, button] : buttons) {
+    SCOPED_TRACE(key);
+    Click(PointOn(button));
+    EXPECT_TRUE(CaretShows());
+  }
+  TypeText("on");
+  EXPECT_EQ(ChatInput->Text(), "goon");
+}
+
+TEST_F(ChatTypingTest, AScaleChoiceKeepsTheLineWhileTheStripShows) {
+  struct Case {
+    int Preset;  // the Scale dialog's button
+    const char* Caption;
+    bool StripShown;  // by the game size's layout
+  };
+  const Case cases[] = {{2, "800X600 ->1600X900", false}, {12, "1366X768 ->1600X900", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Caption);
+    main->ApplyDisplaySize("1024X768");
+    ASSERT_TRUE(window_input::Activate(*main));
+    Render().setFocus();
+    Enter();
+    TypeText("scq");
+    ASSERT_TRUE(CaretShows());
+
+    // The Scale button, then a preset in the dialog that the click made the keys' window.
+    QPushButton& scale = *main->ToolButton(QStringLiteral("Scale"));
+    window_input::Click(scale, QPoint(scale.width() / 2, scale.height() / 2));
+    ASSERT_TRUE(main->ScaleForm()->isVisible());
+    ASSERT_TRUE(window_input::Activate(*main->ScaleForm()));
+    auto* preset = main->ScaleForm()->findChild<QPushButton*>(QStringLiteral("ScalePreset%1").arg(c.Preset));
+    ASSERT_NE(preset, nullptr);
+    ASSERT_EQ(preset->text(), QString::fromLatin1(c.Caption));
+    window_input::Click(*preset, QPoint(preset->width() / 2, preset->height() / 2));
+    ASSERT_EQ(main->RenderMode(), 1);
+    ASSERT_EQ(StripShows(), c.StripShown);
+    EXPECT_EQ(CaretShows(), c.StripShown);
+    EXPECT_EQ(Walks(Qt::Key_Right, main->ScaleForm()), !c.StripShown) << "Right held in the dialog";
+
+    // The user comes back with a click on the scene, far from the strip, which the window system
+    // follows by making the main window the keys' window again: the line goes on, or the keys are
+    // the game's.
+    const QPoint scene = ScenePoint();
+    Click({scene.x() * Render().width() / DisplaySize.X, scene.y() * Render().height() / DisplaySize.Y});
+    ASSERT_TRUE(window_input::Activate(*main));
+    EXPECT_EQ(CaretShows(), c.StripShown);
+    TypeText("z");
+    EXPECT_EQ(ChatInput->Text().find("scqz") != std::string::npos, c.StripShown) << ChatInput->Text();
+    EXPECT_EQ(Walks(Qt::Key_Left), !c.StripShown);
+  }
 }
 
 // Keys in the running game screen: the game keyboard, the chat box and the desktop's own boxes.
