@@ -252,16 +252,15 @@ private:
 };
 
 // The far hills, the near hills and the tree line: their pictures and their feet (Back/moor.img
-// back/<no>, back/<foot>), where they stand and how they follow the camera. A band's picture holds
-// its rows down to Body, those with see-through pixels, drawn blended; the opaque rest of the band
-// (its body) goes with the foot into one opaque picture, which the renderer draws without blending.
+// back/<no>, back/<foot>), where they stand and how they follow the camera.
 struct Band {
   int no, foot;
-  int height, body, footHeight;
+  int height, footHeight;
   int y, rx, ry;
 };
 constexpr Band kBands[] = {
-    {1, 8, 220, 156, 120, -100, -20, -10}, {2, 9, 200, 140, 60, -40, -35, -30}, {3, 10, 160, 116, 60, 30, -50, -50}};
+    {1, 8, 220, 120, -100, -20, -10}, {2, 9, 200, 60, -40, -35, -30}, {3, 10, 160, 60, 30, -50, -50}};
+constexpr int kFootOverlap = 4;  // rows of a foot under its band's picture
 
 // Rope and ladder pictures by number (heights in pixels).
 const std::vector<int> kLadderHeights = {176, 136};
@@ -291,7 +290,7 @@ void Landscape(MapBuilder& m, bool withBackdrop) {
   m.Back("moor", 6, 0, 420, -420, -15, -10);
   m.Back("moor", 0, 0, 760, -360, -12, -10, 0, 0, 1);  // a swaying cloud (animated)
   for (const Band& b : kBands) {
-    m.Back("moor", b.foot, 1, 0, b.y + b.body, b.rx, b.ry);
+    m.Back("moor", b.foot, 1, 0, b.y + b.height - kFootOverlap, b.rx, b.ry);
     m.Back("moor", b.no, 1, 0, b.y, b.rx, b.ry);
   }
 }
@@ -452,9 +451,8 @@ Picture Blocks(Picture p) {
   return p;
 }
 
-// A band's rows from Body down (all opaque), and below them its foot: the colour of the band's
-// bottom row, Rows high (it repeats sideways).
-Picture BodyAndFoot(const Picture& band, int body, int rows) {
+// A band's foot: the colour of the band's bottom row, Rows high (it repeats sideways).
+Picture Foot(const Picture& band, int rows) {
   const QImage& image = band.image;
   long r = 0, g = 0, b = 0;
   for (int x = 0; x < image.width(); ++x) {
@@ -464,13 +462,11 @@ Picture BodyAndFoot(const Picture& band, int body, int rows) {
     b += qBlue(c);
   }
   const int n = image.width();
-  QImage picture(image.width(), image.height() - body + rows, QImage::Format_ARGB32);
-  picture.fill(qRgb(int(r / n), int(g / n), int(b / n)));
-  for (int y = body; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) picture.setPixel(x, y - body, image.pixel(x, y) | 0xFF000000u);
-  Picture p;
-  p.image = picture;
-  return p;
+  QImage foot(128, rows, QImage::Format_ARGB32);
+  foot.fill(qRgb(int(r / n), int(g / n), int(b / n)));
+  Picture picture;
+  picture.image = foot;
+  return picture;
 }
 
 std::vector<std::uint8_t> MoorBack(const Edition& e) {
@@ -486,11 +482,8 @@ std::vector<std::uint8_t> MoorBack(const Edition& e) {
                            sample_art::Hills(QSize(1024, kBands[1].height), false, 3),
                            sample_art::DistantTrees(QSize(512, kBands[2].height), 4)};
   for (int i = 0; i < 3; ++i) {
-    const Band& b = kBands[i];
-    Picture ridge = bands[i];
-    ridge.image = bands[i].image.copy(0, 0, bands[i].image.width(), b.body);
-    AddPicture(e, back, std::to_string(b.no), Blocks(ridge), {kDxt3});
-    AddPicture(e, back, std::to_string(b.foot), Blocks(BodyAndFoot(bands[i], b.body, b.footHeight)), {kDxt3});
+    AddPicture(e, back, std::to_string(kBands[i].no), Blocks(bands[i]), {kDxt3});
+    AddPicture(e, back, std::to_string(kBands[i].foot), Foot(bands[i], kBands[i].footHeight + kFootOverlap), {kRgb565});
   }
   AddPicture(e, back, "4", Blocks(sample_art::CloudStrip(QSize(512, 112), 5)), {kDxt5});
   AddPicture(e, back, "5", Blocks(sample_art::Cloud(1, 6)), {kDxt5});
