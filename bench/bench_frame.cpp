@@ -7,7 +7,9 @@
 // Each is the CPU seconds of the whole process (every thread, the GL driver's included) per wall
 // second while it runs, measured against the wall clock of the same run.
 // Also prints the frames drawn and the steps run per second. Needs an X server (run under xvfb-run).
-// Options: --seconds=N runs each measurement N seconds instead of 10.
+// Options: --seconds=N runs each measurement N seconds instead of 10; --folder=DIR runs on the sample
+// game folder in DIR (another build's, to compare two samples with one program) instead of the one
+// this program writes.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -69,22 +71,26 @@ void MeasureIdle(Counts& counts, double seconds, const char* size, const char* r
 
 int main(int argc, char** argv) {
   double seconds = 10;
+  std::string given;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg.rfind("--seconds=", 0) == 0) seconds = std::atof(arg.c_str() + 10);
+    if (arg.rfind("--folder=", 0) == 0) given = arg.substr(9);
   }
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   ConfigureGraphics();
   QApplication app(argc, argv);
   InitializeModules();
 
-  const std::filesystem::path folder =
+  const std::filesystem::path scratch =
       std::filesystem::temp_directory_path() / ("bench_frame_" + std::to_string(getpid()));
-  MakeSampleGame(folder.string());
+  std::filesystem::create_directories(scratch);
+  const std::filesystem::path folder = given.empty() ? scratch : std::filesystem::absolute(given);
+  if (given.empty()) MakeSampleGame(folder.string());
 
   int status = 0;
   {
-    bench::MainServices shell(folder);
+    bench::MainServices shell(scratch);
     bench::PrintedMessages& messages = shell.messages;
     TMainForm main(shell.services);
     if (!bench::ShowOnFieldMap(main, folder, messages) || !main.FrameTimer().Enabled()) status = 1;
@@ -131,6 +137,6 @@ int main(int argc, char** argv) {
     }
   }
   FinalizeModules();
-  std::filesystem::remove_all(folder);
+  std::filesystem::remove_all(scratch);
   return status;
 }

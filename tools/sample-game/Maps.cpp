@@ -21,9 +21,11 @@ namespace {
 constexpr int kCellW = 90;
 constexpr int kCellH = 60;
 constexpr int kMag = 4;                            // mini map scale: 1 / 16
+constexpr int kMarkRise = 14, kMarkLeft = 7;       // how far a mini map mark reaches from its place
 constexpr int kLargestW = 3840, kLargestH = 2160;  // the largest display the maps fill
 constexpr int kSkyHeight = 2200;                   // the sky, a little taller than that
-constexpr int kHorizonHeight = 900;                // the sky's lower picture
+constexpr int kHorizonHeight = 900;                // the sky's lower picture, from its top
+constexpr int kHorizonHidden = 140;                // rows at its bottom that the hills always hide
 constexpr int kZenithOverlap = 16;                 // rows of the upper picture behind the lower one
 
 // A small deterministic choice of a piece number from a position.
@@ -161,18 +163,30 @@ public:
     n.Int("cy", cy).Int("rx0", rx0).Int("rx1", rx1);
   }
 
-  // The mini map: the map's extent at 1 / 16, with the ground drawn on it.
+  // The mini map: at 1 / 16, the part of the map where things stand, with the ground drawn on it.
+  // Its top lies above the highest floor by as much as a mark reaches above the place it stands for
+  // (the window draws a mark up to 14 rows higher and 7 columns further left), so every mark lands
+  // on the picture, and it ends a little below the lowest floor: the sky above and the earth below
+  // stay out, which keeps the window short enough to leave the avatar at the spawn point in sight on
+  // an 800 x 600 display. Its width, height and centre still describe the whole map's bounds.
   void MiniMap(const Edition& e, std::uint64_t seed) {
-    const int centerX = -plan_.vrLeft + 50, centerY = -plan_.vrTop + 50;
-    const int width = plan_.vrRight - plan_.vrLeft + 100;
+    int highest = plan_.vrBottom, lowest = plan_.vrTop;
+    for (const QPoint& p : ground_) {
+      highest = std::min(highest, p.y());
+      lowest = std::max(lowest, p.y());
+    }
+    for (const QLine& l : platforms_) highest = std::min(highest, l.y1());
+    const int centerX = -plan_.vrLeft + ((kMarkLeft + 1) << kMag), centerY = -highest + (kMarkRise << kMag);
+    const int width = plan_.vrRight + centerX + 48;
     const int height = plan_.vrBottom + centerY + 55;  // so that MapHeight - centerY - 55 = VRBottom
+    const int shown = lowest + centerY + kCellH;       // down to a cell of ground below the lowest floor
     std::vector<QLine> lines;
     const auto Scaled = [&](QPoint p) { return QPoint((p.x() + centerX) >> kMag, (p.y() + centerY) >> kMag); };
     for (std::size_t i = 0; i + 1 < ground_.size(); ++i)
       lines.push_back(QLine(Scaled(ground_[i]), Scaled(ground_[i + 1])));
     for (const QLine& l : platforms_) lines.push_back(QLine(Scaled(l.p1()), Scaled(l.p2())));
     ImgNode& m = root_.Property("miniMap");
-    AddPicture(e, m, "canvas", sample_art::MiniMap(QSize(width >> kMag, height >> kMag), lines, seed), {kArgb4444});
+    AddPicture(e, m, "canvas", sample_art::MiniMap(QSize(width >> kMag, shown >> kMag), lines, seed), {kArgb4444});
     m.Int("width", width).Int("height", height).Int("centerX", centerX).Int("centerY", centerY).Int("mag", kMag);
   }
 
@@ -259,6 +273,8 @@ const std::vector<int> kRopeHeights = {180, 360, 230};
 // past the view costs the renderer more at every frame). The upper one is fixed on the screen; the
 // horizon follows the map by a hundredth: in the view it stays within the upper one's overlap, and
 // in the whole-map picture it goes to the map's bottom (a sky fixed on the screen goes to its top).
+// The horizon ends where the far hills' opaque rows hide it wherever the camera stands: sky drawn
+// under the hills and the ground costs as much as sky in sight.
 // Moving the camera up or down the map draws the bands apart (the nearer ones follow the map more):
 // each band stands on a foot of its own colour, drawn behind it, deep enough that the band in front
 // of it or the ground always hides where the foot ends.
@@ -458,7 +474,7 @@ std::vector<std::uint8_t> MoorBack(const Edition& e) {
   ImgNode& back = root.Property("back");
   const Picture sky = sample_art::SkyGradient(QSize(128, kSkyHeight), 1);
   Picture horizon = sky, zenith = sky;
-  horizon.image = sky.image.copy(0, kSkyHeight - kHorizonHeight, 128, kHorizonHeight);
+  horizon.image = sky.image.copy(0, kSkyHeight - kHorizonHeight, 128, kHorizonHeight - kHorizonHidden);
   zenith.image = sky.image.copy(0, 0, 128, kSkyHeight - kHorizonHeight + kZenithOverlap);
   AddPicture(e, back, "0", horizon, {kRgb565});
   AddPicture(e, back, "7", zenith, {kRgb565});
