@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -165,6 +166,27 @@ protected:
     return Device->ReadFrame();
   }
 
+  // Every sample map at each of Sizes, with the camera at every corner it reaches: no clear colour
+  // and no hard line.
+  void ExpectCleanViews(std::initializer_list<const char*> Sizes) {
+    for (const char* map : kMaps) {
+      Load(map);
+      for (const char* size : Sizes) {
+        Show(size);
+        for (const TCameraPoint c : Corners()) {
+          std::ostringstream at;
+          at << map << " at " << size << ", camera (" << c.X << ", " << c.Y << ")";
+          SCOPED_TRACE(at.str());
+          const QImage frame = FrameAt(c);
+          ASSERT_EQ(frame.size(), QSize(DisplaySize.X, DisplaySize.Y));
+          const Flaws f = Inspect(frame);
+          EXPECT_EQ(f.clearPixels, 0);
+          EXPECT_LT(f.longest, kHardLine) << f.where;
+        }
+      }
+    }
+  }
+
   TShellHooks shell;
   timing::ManualClock clock;
   input::KeyboardState keyboard;
@@ -172,22 +194,12 @@ protected:
 };
 
 TEST_F(SampleMapViewsTest, LargeDisplaysShowNoFlatColourAndNoHardLine) {
-  for (const char* map : kMaps) {
-    Load(map);
-    for (const char* size : {"1920X1080", "2560X1440", "3840X2160"}) {
-      Show(size);
-      for (const TCameraPoint c : Corners()) {
-        std::ostringstream at;
-        at << map << " at " << size << ", camera (" << c.X << ", " << c.Y << ")";
-        SCOPED_TRACE(at.str());
-        const QImage frame = FrameAt(c);
-        ASSERT_EQ(frame.size(), QSize(DisplaySize.X, DisplaySize.Y));
-        const Flaws f = Inspect(frame);
-        EXPECT_EQ(f.clearPixels, 0);
-        EXPECT_LT(f.longest, kHardLine) << f.where;
-      }
-    }
-  }
+  ExpectCleanViews({"1920X1080", "2560X1440", "3840X2160"});
+}
+
+// The camera travels furthest on the smaller displays, where the hill bands drift furthest apart.
+TEST_F(SampleMapViewsTest, SmallerDisplaysShowNoFlatColourAndNoHardLine) {
+  ExpectCleanViews({"800X600", "1024X768", "1366X768"});
 }
 
 TEST_F(SampleMapViewsTest, At2560X1440TheViewerCameraMovesOnEveryMap) {
