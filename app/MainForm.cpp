@@ -386,8 +386,7 @@ void TMainForm::BuildControls() {
   FRenderForm->Events.OnMouseDown = [this](TMouseButton, TShiftState, int X, int Y) {
     // The window system hands the keys back to this window after the press.
     const bool returning = QGuiApplication::focusWindow() != windowHandle();
-    if (FHooks.RenderMouseDown)
-      Guarded(FServices.Messages, this, [&] { FHooks.RenderMouseDown(X, Y, returning); });
+    if (FHooks.RenderMouseDown) Guarded(FServices.Messages, this, [&] { FHooks.RenderMouseDown(X, Y, returning); });
   };
   FRenderForm->Events.OnMouseUp = [this](TMouseButton, TShiftState, int, int) {
     if (FHooks.RenderMouseUp) Guarded(FServices.Messages, this, [this] { FHooks.RenderMouseUp(); });

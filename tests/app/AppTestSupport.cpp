@@ -13,6 +13,7 @@
 #include "core/PXT_Sprites.h"
 #include "platform/timing/FrameTimer.h"
 #include "tests/support/SampleGameFolder.h"
+#include "tests/support/WindowInput.h"
 #include "tools/sample-game/SampleGame.h"
 #include "world/WorldReset.h"
 
@@ -33,6 +34,18 @@ bool ClickCell(QAbstractItemView& View, int Row, int Column) {
                       Qt::NoModifier);
   QApplication::sendEvent(viewport, &release);
   return true;
+}
+
+bool ChooseInList(QComboBox& Box, const QString& Text) {
+  const int target = Box.findText(Text);
+  if (target < 0) return false;
+  Box.showPopup();
+  QAbstractItemView& list = *Box.view();
+  const QModelIndex entry = Box.model()->index(target, 0);
+  list.scrollTo(entry);
+  window_input::Click(*list.viewport(), list.visualRect(entry).center());
+  QApplication::processEvents();
+  return !list.isVisible() && Box.currentIndex() == target;
 }
 
 bool ClickGridRow(TPickerGrid& Grid, const QString& ID, int Column) {

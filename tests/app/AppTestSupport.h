@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -30,6 +31,9 @@ int RowOf(const TPickerGrid& Grid, const QString& ID);
 bool ClickCell(QAbstractItemView& View, int Row, int Column);
 // Clicks the cell of a picker grid whose row (among all rows) holds ID in column 1.
 bool ClickGridRow(TPickerGrid& Grid, const QString& ID, int Column = 1);
+// Chooses the entry Text of Box in its drop-down list, as a user does (also the entry the box shows
+// already). False when the box has no such entry, or the list stays open or chose another entry.
+bool ChooseInList(QComboBox& Box, const QString& Text);
 
 struct RecordingMessages : IMessageBoxes {
   std::vector<std::string> errors;

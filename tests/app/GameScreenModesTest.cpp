@@ -89,19 +89,7 @@ protected:
   }
   // Chooses the entry Text of the "Size" box in its drop-down list, as a user does (also the entry
   // the box shows already).
-  void ChooseSize(const QString& Text) {
-    QComboBox& box = *main->ComboBox1();
-    const int target = box.findText(Text);
-    ASSERT_GE(target, 0) << Text.toStdString();
-    box.showPopup();
-    QAbstractItemView& list = *box.view();
-    const QModelIndex entry = box.model()->index(target, 0);
-    list.scrollTo(entry);
-    Click(*list.viewport(), list.visualRect(entry).center());
-    QApplication::processEvents();
-    ASSERT_FALSE(list.isVisible());
-    ASSERT_EQ(box.currentIndex(), target);
-  }
+  void ChooseSize(const QString& Text) { ASSERT_TRUE(ChooseInList(*main->ComboBox1(), Text)) << Text.toStdString(); }
 };
 
 // ---------------------------------------------------------------------------------------------------

@@ -649,7 +649,9 @@ TEST_F(ChatTypingTest, TheCaretIsDrawnWhileTypingAndNotAtRest) {
   // The clock stands still: the blinking caret stays in the phase it starts in when the box takes
   // the focus, the one that shows it.
   struct StillClock {
-    StillClock() { SetTickCountSource([] { return std::uint32_t{100000}; }); }
+    StillClock() {
+      SetTickCountSource([] { return std::uint32_t{100000}; });
+    }
     ~StillClock() { SetTickCountSource(nullptr); }
   } still;
   Enter();

@@ -107,18 +107,7 @@ protected:
     }
   }
   // Chooses Text in the "Mode" box's drop-down list, as a user does.
-  void ChooseMode(const QString& Text) {
-    QComboBox& box = *main->ComboBox2();
-    const int target = box.findText(Text);
-    ASSERT_GE(target, 0) << Text.toStdString();
-    box.showPopup();
-    QAbstractItemView& list = *box.view();
-    const QModelIndex entry = box.model()->index(target, 0);
-    window_input::Click(*list.viewport(), list.visualRect(entry).center());
-    QApplication::processEvents();
-    ASSERT_FALSE(list.isVisible());
-    ASSERT_EQ(box.currentIndex(), target);
-  }
+  void ChooseMode(const QString& Text) { ASSERT_TRUE(ChooseInList(*main->ComboBox2(), Text)) << Text.toStdString(); }
   // Chooses map MapID and clicks "LOAD MAP"; then frames run only when the test asks.
   void ClickLoadMap(const char* MapID) {
     main->ChooseMap(MapID);
