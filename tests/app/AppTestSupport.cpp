@@ -39,13 +39,29 @@ bool ClickCell(QAbstractItemView& View, int Row, int Column) {
 bool ChooseInList(QComboBox& Box, const QString& Text) {
   const int target = Box.findText(Text);
   if (target < 0) return false;
+  int chosen = -1;
+  const QMetaObject::Connection watch =
+      QObject::connect(&Box, &QComboBox::activated, [&chosen](int index) { chosen = index; });
+  // The click that opens the list makes the box's window the active one first.
+  if (!window_input::Activate(Box)) return false;
   Box.showPopup();
   QAbstractItemView& list = *Box.view();
+  // The click lands where the window system shows the list: wait until it does. The pointer goes
+  // onto the entry first, and the press comes no sooner than a user's would: the list takes a
+  // release that follows its opening within a double click's time for the one of the press that
+  // opened it.
+  const bool shown = WaitExposed(*list.window());
   const QModelIndex entry = Box.model()->index(target, 0);
   list.scrollTo(entry);
-  window_input::Click(*list.viewport(), list.visualRect(entry).center());
+  const QPoint at = list.visualRect(entry).center();
+  if (shown) {
+    window_input::Mouse(*list.viewport(), QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    window_input::Click(*list.viewport(), at);
+  }
   QApplication::processEvents();
-  return !list.isVisible() && Box.currentIndex() == target;
+  QObject::disconnect(watch);
+  return shown && chosen == target && !list.isVisible() && Box.currentIndex() == target;
 }
 
 bool ClickGridRow(TPickerGrid& Grid, const QString& ID, int Column) {

@@ -32,7 +32,7 @@ bool ClickCell(QAbstractItemView& View, int Row, int Column);
 // Clicks the cell of a picker grid whose row (among all rows) holds ID in column 1.
 bool ClickGridRow(TPickerGrid& Grid, const QString& ID, int Column = 1);
 // Chooses the entry Text of Box in its drop-down list, as a user does (also the entry the box shows
-// already). False when the box has no such entry, or the list stays open or chose another entry.
+// already). False when the box has no such entry, or the click did not choose it.
 bool ChooseInList(QComboBox& Box, const QString& Text);
 
 struct RecordingMessages : IMessageBoxes {
