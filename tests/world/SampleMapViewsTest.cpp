@@ -47,6 +47,9 @@ constexpr int kStep = 40;
 // Straight edges of the scenery stay shorter: the rails of a ladder (176), a house wall, a roof.
 constexpr int kHardLine = 200;
 
+// How far apart the views on the way between the camera's highest and lowest places are.
+constexpr double kClimb = 30;
+
 bool Steps(QRgb a, QRgb b) {
   return std::abs(qRed(a) - qRed(b)) >= kStep || std::abs(qGreen(a) - qGreen(b)) >= kStep ||
          std::abs(qBlue(a) - qBlue(b)) >= kStep;
@@ -152,6 +155,21 @@ protected:
     return corners;
   }
 
+  // The corners, and on the way between the top and the bottom corners of each side, a camera
+  // every kClimb rows: the bands drift apart as the camera climbs, so what opens between them is
+  // widest somewhere along the way, not only at its ends.
+  std::vector<TCameraPoint> Views() {
+    std::vector<TCameraPoint> views = Corners();
+    const std::size_t corners = views.size();
+    for (std::size_t i = 0; i < corners; ++i)
+      for (std::size_t j = 0; j < corners; ++j) {
+        const TCameraPoint top = views[i], bottom = views[j];
+        if (top.X != bottom.X || top.Y >= bottom.Y) continue;
+        for (double y = top.Y + kClimb; y < bottom.Y; y += kClimb) views.push_back({top.X, y});
+      }
+    return views;
+  }
+
   // One frame at camera C as the main window draws it: cleared, then the scene draw.
   QImage FrameAt(TCameraPoint c) {
     loop.Hooks().SetWorld(c);
@@ -166,14 +184,14 @@ protected:
     return Device->ReadFrame();
   }
 
-  // Every sample map at each of Sizes, with the camera at every corner it reaches: no clear colour
-  // and no hard line.
+  // Every sample map at each of Sizes, with the camera at every corner it reaches and on the way
+  // between them: no clear colour and no hard line.
   void ExpectCleanViews(std::initializer_list<const char*> Sizes) {
     for (const char* map : kMaps) {
       Load(map);
       for (const char* size : Sizes) {
         Show(size);
-        for (const TCameraPoint c : Corners()) {
+        for (const TCameraPoint c : Views()) {
           std::ostringstream at;
           at << map << " at " << size << ", camera (" << c.X << ", " << c.Y << ")";
           SCOPED_TRACE(at.str());
