@@ -172,10 +172,14 @@ void Canvas::Submit() {
 
   const internal::DrawProgram& program = DrawsPlain() ? res->plain : res->tinted;
   gl->glUseProgram(program.program);
-  // Logical pixels -> clip space; texture targets keep their top row at row 0.
-  const float scaleY = 2.0f / static_cast<float>(target->height);
-  gl->glUniform2f(program.uScale, 2.0f / static_cast<float>(target->width), target->bottomUp ? -scaleY : scaleY);
-  gl->glUniform2f(program.uOffset, -1.0f, target->bottomUp ? 1.0f : -1.0f);
+  // Logical pixels -> device pixels -> clip space of the square viewport; texture targets keep their
+  // top row at row 0.
+  const double side = internal::ViewportSide(*target);
+  const auto scaleX = static_cast<float>(2.0 * target->pixelWidth / target->width / side);
+  const auto scaleY = static_cast<float>(2.0 * target->pixelHeight / target->height / side);
+  gl->glUniform2f(program.uScale, scaleX, target->bottomUp ? -scaleY : scaleY);
+  gl->glUniform2f(program.uOffset, -1.0f,
+                  target->bottomUp ? static_cast<float>(2.0 * target->pixelHeight / side - 1.0) : -1.0f);
   gl->glActiveTexture(GL_TEXTURE0);
   gl->glBindTexture(GL_TEXTURE_2D, texture->name);
   gl->glBindSampler(0, batchSampling_ == Sampling::WholeTexels ? res->nearestSampler : res->linearSampler);

@@ -182,12 +182,19 @@ void ForgetTextureFramebuffers(GLuint textureName) {
   }
 }
 
+int ViewportSide(const Target& target) {
+  int side = 1;
+  while (side < target.pixelWidth || side < target.pixelHeight) side *= 2;
+  return side;
+}
+
 void BindTarget(const Target& target) {
   if (!target.device || target.discard) return;
   QOpenGLExtraFunctions* gl = Gl(*target.device);
   if (!gl) return;
   gl->glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
-  gl->glViewport(0, 0, target.pixelWidth, target.pixelHeight);
+  const int side = ViewportSide(target);
+  gl->glViewport(0, 0, side, side);
 }
 
 void PushTarget(const Target& target) {

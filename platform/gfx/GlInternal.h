@@ -94,6 +94,10 @@ struct Target {
   Texture texture;  // the texture drawn into, for texture targets
 };
 
+// The side of the square viewport a target is drawn through: the smallest power of two that holds
+// it, anchored at its first pixel. Whole logical pixels then reach the rasteriser as whole pixels.
+int ViewportSide(const Target& target);
+
 QOpenGLContext* ContextOf(Device& device);
 QOpenGLExtraFunctions* Gl(Device& device);
 // The device whose context is current; when no device's is, the first live one is made current.
