@@ -300,6 +300,42 @@ bool TrimToDrawn(const internal::TextureRecord& record, Quad& corners, Quad& tex
   return true;
 }
 
+// The quad cut down to the part that lies on the target; false when none of it does. Only an
+// axis-aligned rectangle of one colour whose texture coordinates run along its sides is cut (its
+// texture coordinates with it); any other shape is kept whole. Pictures repeated across a view reach
+// far past its edges, and the software rasteriser fills a rectangle that lies on the target on its
+// fast path, one reaching past the edges as triangles.
+bool TrimToTarget(const internal::Target& target, Quad& corners, Quad& texCoords, const Color4& colors) {
+  const Quad& p = corners;
+  const Quad& t = texCoords;
+  const auto [left, right] = std::minmax({p[0].x, p[1].x, p[2].x, p[3].x});
+  const auto [top, bottom] = std::minmax({p[0].y, p[1].y, p[2].y, p[3].y});
+  const auto width = static_cast<float>(target.width), height = static_cast<float>(target.height);
+  if (right <= 0 || bottom <= 0 || left >= width || top >= height) return false;
+  if (left >= 0 && top >= 0 && right <= width && bottom <= height) return true;
+  const bool sameColour = colors[0] == colors[1] && colors[0] == colors[2] && colors[0] == colors[3];
+  const bool rectangle = p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x;
+  const bool alongSides = t[0].y == t[1].y && t[2].y == t[3].y && t[0].x == t[3].x && t[1].x == t[2].x;
+  if (!sameColour || !rectangle || !alongSides) return true;
+  if (p[0].x == p[1].x || p[0].y == p[3].y) return false;  // no area: nothing to draw
+  // From edge A0 to edge A1 the texture coordinate runs from C0 to C1; both are cut to Lo..Hi.
+  const auto cut = [](float& a0, float& a1, float& c0, float& c1, float lo, float hi) {
+    const double from = a0, span = static_cast<double>(a1) - a0, c = c0, dc = static_cast<double>(c1) - c0;
+    const float n0 = std::clamp(a0, lo, hi), n1 = std::clamp(a1, lo, hi);
+    c0 = static_cast<float>(c + dc * ((n0 - from) / span));
+    c1 = static_cast<float>(c + dc * ((n1 - from) / span));
+    a0 = n0;
+    a1 = n1;
+  };
+  float x0 = p[0].x, x1 = p[1].x, y0 = p[0].y, y1 = p[3].y;
+  float u0 = t[0].x, u1 = t[1].x, v0 = t[0].y, v1 = t[3].y;
+  cut(x0, x1, u0, u1, 0, width);
+  cut(y0, y1, v0, v1, 0, height);
+  corners = {PointF{x0, y0}, PointF{x1, y0}, PointF{x1, y1}, PointF{x0, y1}};
+  texCoords = {PointF{u0, v0}, PointF{u1, v0}, PointF{u1, v1}, PointF{u0, v1}};
+  return true;
+}
+
 // True when the quad covers whole device pixels of the target and puts one texel's centre on each
 // pixel's centre: an axis-aligned rectangle on pixel edges whose texture rectangle, on texel edges,
 // has as many texels across and down as the rectangle has pixels (mirrored or not). The nearest
@@ -344,6 +380,7 @@ void Canvas::DrawQuad(Texture texture, const Quad& corners, const Quad& texCoord
   Quad shownCoords = texCoords;
   if (!TrimToDrawn(*record, shownCorners, shownCoords, colors)) return;
   const internal::Target* target = internal::TopTarget();
+  if (target && !TrimToTarget(*target, shownCorners, shownCoords, colors)) return;
   const bool wholeTexels = target && SamplesWholeTexels(*target, *record, shownCorners, shownCoords);
   Prepare(texture, blend, 6, wholeTexels ? Sampling::WholeTexels : filtering);
   AddQuad(shownCorners, shownCoords, colors);

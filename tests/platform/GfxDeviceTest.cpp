@@ -767,6 +767,60 @@ TEST_F(GfxTest, PicturesWithTransparentEdgesDrawLikeWholePictures) {
   }
 }
 
+// A picture reaching past the edges of what it is drawn on shows there what the same draw shows
+// in a larger target that holds all of it: texel for texel or filtered, mirrored or not, past any
+// edge.
+struct PastTheEdgesCase {
+  const char* name;
+  float left, top, scale;
+  bool mirror;
+};
+
+TEST_F(GfxTest, PicturesReachingPastTheFrameShowTheirPartOnIt) {
+  constexpr int kSide = 48, kFrame = 64, kMargin = 64;
+  const gfx::Texture picture =
+      MakeTexture(kSide, kSide, [](int x, int y) { return qRgba(5 * x, 5 * y, 200 - 3 * x, 255 - 2 * y); });
+  gfx::Texture large = gfx::CreateTexture(kFrame + 2 * kMargin, kFrame + 2 * kMargin, gfx::TextureKind::RenderTarget);
+  ASSERT_TRUE(large);
+  const PastTheEdgesCase cases[] = {
+      {"past the left and the top", -10, -7, 1, false},
+      {"past the right and the bottom", 40, 44, 1, false},
+      {"mirrored past the left", -13, 20, 1, true},
+      {"wholly off the frame", -60, 10, 1, false},
+      {"enlarged past every edge", -20.5f, -13.25f, 3, false},
+      {"enlarged and mirrored past the right", 30.5f, 2, 1.5f, true},
+  };
+  for (const PastTheEdgesCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const float side = kSide * c.scale;
+    const auto draw = [&](float left, float top) {
+      canvas_->DrawTexturedQuad(picture, gfx::RectQuad(left, top, side, side), gfx::Canvas::WholeTexture(c.mirror),
+                                gfx::kWhite4, gfx::kBlendNormal);
+    };
+    const QImage shown = Frame([&] { draw(c.left, c.top); });
+    gfx::BeginRenderToTexture(large);
+    canvas_->Begin();
+    canvas_->FillRect({0, 0, kFrame + 2 * kMargin, kFrame + 2 * kMargin}, kBackground);
+    draw(c.left + kMargin, c.top + kMargin);
+    canvas_->End();
+    gfx::EndRenderToTexture();
+    const QImage whole = gfx::ReadTexture(large).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(shown.size(), QSize(kFrame, kFrame));
+    int differing = 0, pictured = 0;
+    for (int y = 0; y < kFrame; ++y)
+      for (int x = 0; x < kFrame; ++x) {
+        differing += !Near(shown.pixel(x, y), whole.pixel(x + kMargin, y + kMargin), 1);
+        pictured += (shown.pixel(x, y) | 0xFF000000u) != qRgb(100, 100, 100);
+      }
+    EXPECT_EQ(differing, 0);
+    if (c.left + side > 0) {
+      EXPECT_GT(pictured, 100) << "the case draws nothing on the frame";
+    } else {
+      EXPECT_EQ(pictured, 0);
+    }
+  }
+}
+
 TEST_F(GfxTest, TexturesTakeTheirPixelsAtFirstUseAndTheirVersionFollowsEveryChange) {
   gfx::Texture target = gfx::CreateTexture(16, 16, gfx::TextureKind::RenderTarget);
   ASSERT_TRUE(target);
