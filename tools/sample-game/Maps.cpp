@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 namespace sample_game::detail {
 
@@ -252,7 +253,10 @@ private:
 };
 
 // The far hills, the near hills and the tree line: their pictures and their feet (Back/moor.img
-// back/<no>, back/<foot>), where they stand and how they follow the camera.
+// back/<no>, back/<foot>), where they stand and how they follow the camera. A band's picture holds
+// its rows with see-through pixels, drawn blended; the opaque rest of the band (its body, from the
+// first row of 4 x 4 blocks that is opaque all across) goes with the foot into one opaque picture,
+// which the renderer draws without blending.
 struct Band {
   int no, foot;
   int height, footHeight;
@@ -260,7 +264,26 @@ struct Band {
 };
 constexpr Band kBands[] = {
     {1, 8, 220, 120, -100, -20, -10}, {2, 9, 200, 60, -40, -35, -30}, {3, 10, 160, 60, 30, -50, -50}};
-constexpr int kFootOverlap = 4;  // rows of a foot under its band's picture
+
+// The pictures of the bands, made once.
+const Picture& BandPicture(std::size_t index) {
+  static const Picture bands[] = {sample_art::Hills(QSize(1024, kBands[0].height), true, 2),
+                                  sample_art::Hills(QSize(1024, kBands[1].height), false, 3),
+                                  sample_art::DistantTrees(QSize(512, kBands[2].height), 4)};
+  return bands[index];
+}
+
+// The first row of a band's picture from which every pixel down to its bottom is opaque, rounded up
+// to a whole 4 x 4 block.
+int BodyRow(const QImage& band) {
+  int row = 0;
+  for (int x = 0; x < band.width(); ++x) {
+    int y = band.height();
+    while (y > 0 && qAlpha(band.pixel(x, y - 1)) == 255) --y;
+    row = std::max(row, y);
+  }
+  return (row + 3) / 4 * 4;
+}
 
 // Rope and ladder pictures by number (heights in pixels).
 const std::vector<int> kLadderHeights = {176, 136};
@@ -269,15 +292,15 @@ const std::vector<int> kRopeHeights = {180, 360, 230};
 // The sky, hills and tree line every outdoor map shares. Positions are relative to the screen centre
 // plus 100 (where the ground lies when the camera follows the avatar); the taller the display, the
 // further up the view reaches. The sky is as tall as the largest display, in two pictures: the
-// horizon, and above it the deepening sky that only taller displays reach (a picture reaching far
-// past the view costs the renderer more at every frame). The upper one is fixed on the screen; the
-// horizon follows the map by a hundredth: in the view it stays within the upper one's overlap, and
-// in the whole-map picture it goes to the map's bottom (a sky fixed on the screen goes to its top).
+// horizon, and above it the deepening sky that only taller displays reach. The upper one is fixed on
+// the screen; the horizon follows the map by a hundredth: in the view it stays within the upper one's
+// overlap, and in the whole-map picture it goes to the map's bottom (a sky fixed on the screen goes
+// to its top).
 // The horizon ends where the far hills' opaque rows hide it wherever the camera stands: sky drawn
 // under the hills and the ground costs as much as sky in sight.
 // Moving the camera up or down the map draws the bands apart (the nearer ones follow the map more):
-// each band stands on a foot of its own colour, drawn behind it, deep enough that the band in front
-// of it or the ground always hides where the foot ends.
+// below its body each band goes on as a foot of its own colour, deep enough that the band in front of
+// it or the ground always hides where the foot ends.
 void Landscape(MapBuilder& m, bool withBackdrop) {
   if (withBackdrop) m.Back("hollow", 0, 3, 0, 0, -100, -100);  // earth behind everything, tiled both ways
   m.Back("moor", 7, 1, 0, 300 - kSkyHeight, 0, 0);             // the upper sky
@@ -290,7 +313,8 @@ void Landscape(MapBuilder& m, bool withBackdrop) {
   m.Back("moor", 6, 0, 420, -420, -15, -10);
   m.Back("moor", 0, 0, 760, -360, -12, -10, 0, 0, 1);  // a swaying cloud (animated)
   for (const Band& b : kBands) {
-    m.Back("moor", b.foot, 1, 0, b.y + b.height - kFootOverlap, b.rx, b.ry);
+    const auto index = static_cast<std::size_t>(&b - kBands);
+    m.Back("moor", b.foot, 1, 0, b.y + BodyRow(BandPicture(index).image), b.rx, b.ry);
     m.Back("moor", b.no, 1, 0, b.y, b.rx, b.ry);
   }
 }
@@ -451,8 +475,9 @@ Picture Blocks(Picture p) {
   return p;
 }
 
-// A band's foot: the colour of the band's bottom row, Rows high (it repeats sideways).
-Picture Foot(const Picture& band, int rows) {
+// A band's rows from Body down (all opaque), and below them its foot: the colour of the band's
+// bottom row, Rows high (it repeats sideways).
+Picture BodyAndFoot(const Picture& band, int body, int rows) {
   const QImage& image = band.image;
   long r = 0, g = 0, b = 0;
   for (int x = 0; x < image.width(); ++x) {
@@ -462,11 +487,13 @@ Picture Foot(const Picture& band, int rows) {
     b += qBlue(c);
   }
   const int n = image.width();
-  QImage foot(128, rows, QImage::Format_ARGB32);
-  foot.fill(qRgb(int(r / n), int(g / n), int(b / n)));
-  Picture picture;
-  picture.image = foot;
-  return picture;
+  QImage picture(image.width(), image.height() - body + rows, QImage::Format_ARGB32);
+  picture.fill(qRgb(int(r / n), int(g / n), int(b / n)));
+  for (int y = body; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) picture.setPixel(x, y - body, image.pixel(x, y) | 0xFF000000u);
+  Picture p;
+  p.image = picture;
+  return p;
 }
 
 std::vector<std::uint8_t> MoorBack(const Edition& e) {
@@ -478,12 +505,14 @@ std::vector<std::uint8_t> MoorBack(const Edition& e) {
   zenith.image = sky.image.copy(0, 0, 128, kSkyHeight - kHorizonHeight + kZenithOverlap);
   AddPicture(e, back, "0", horizon, {kRgb565});
   AddPicture(e, back, "7", zenith, {kRgb565});
-  const Picture bands[] = {sample_art::Hills(QSize(1024, kBands[0].height), true, 2),
-                           sample_art::Hills(QSize(1024, kBands[1].height), false, 3),
-                           sample_art::DistantTrees(QSize(512, kBands[2].height), 4)};
-  for (int i = 0; i < 3; ++i) {
-    AddPicture(e, back, std::to_string(kBands[i].no), Blocks(bands[i]), {kDxt3});
-    AddPicture(e, back, std::to_string(kBands[i].foot), Foot(bands[i], kBands[i].footHeight + kFootOverlap), {kRgb565});
+  for (std::size_t i = 0; i < std::size(kBands); ++i) {
+    const Band& b = kBands[i];
+    const Picture& band = BandPicture(i);
+    const int body = BodyRow(band.image);
+    Picture ridge = band;
+    ridge.image = band.image.copy(0, 0, band.image.width(), body);
+    AddPicture(e, back, std::to_string(b.no), Blocks(ridge), {kDxt3});
+    AddPicture(e, back, std::to_string(b.foot), Blocks(BodyAndFoot(band, body, b.footHeight)), {kDxt3});
   }
   AddPicture(e, back, "4", Blocks(sample_art::CloudStrip(QSize(512, 112), 5)), {kDxt5});
   AddPicture(e, back, "5", Blocks(sample_art::Cloud(1, 6)), {kDxt5});
