@@ -6,7 +6,9 @@
 #include <QImage>
 
 #include <cstdlib>
+#include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -155,18 +157,18 @@ protected:
     return corners;
   }
 
-  // The corners, and on the way between the top and the bottom corners of each side, a camera
-  // every kClimb rows: the bands drift apart as the camera climbs, so what opens between them is
-  // widest somewhere along the way, not only at its ends.
+  // The corners, and on the way from the highest to the lowest corner of each side, a camera every
+  // kClimb rows: the bands drift apart as the camera climbs, so what opens between them is widest
+  // somewhere along the way, not only at its ends.
   std::vector<TCameraPoint> Views() {
     std::vector<TCameraPoint> views = Corners();
-    const std::size_t corners = views.size();
-    for (std::size_t i = 0; i < corners; ++i)
-      for (std::size_t j = 0; j < corners; ++j) {
-        const TCameraPoint top = views[i], bottom = views[j];
-        if (top.X != bottom.X || top.Y >= bottom.Y) continue;
-        for (double y = top.Y + kClimb; y < bottom.Y; y += kClimb) views.push_back({top.X, y});
-      }
+    std::map<double, std::pair<double, double>> sides;  // X -> highest and lowest Y
+    for (const TCameraPoint& c : views) {
+      const auto [side, added] = sides.try_emplace(c.X, c.Y, c.Y);
+      if (!added) side->second = {std::min(side->second.first, c.Y), std::max(side->second.second, c.Y)};
+    }
+    for (const auto& [x, range] : sides)
+      for (double y = range.first + kClimb; y < range.second; y += kClimb) views.push_back({x, y});
     return views;
   }
 

@@ -9,6 +9,7 @@
 #include "SampleGame.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <iterator>
 
@@ -265,14 +266,6 @@ struct Band {
 constexpr Band kBands[] = {
     {1, 8, 220, 120, -100, -20, -10}, {2, 9, 200, 60, -40, -35, -30}, {3, 10, 160, 60, 30, -50, -50}};
 
-// The pictures of the bands, made once.
-const Picture& BandPicture(std::size_t index) {
-  static const Picture bands[] = {sample_art::Hills(QSize(1024, kBands[0].height), true, 2),
-                                  sample_art::Hills(QSize(1024, kBands[1].height), false, 3),
-                                  sample_art::DistantTrees(QSize(512, kBands[2].height), 4)};
-  return bands[index];
-}
-
 // The first row of a band's picture from which every pixel down to its bottom is opaque, rounded up
 // to a whole 4 x 4 block.
 int BodyRow(const QImage& band) {
@@ -283,6 +276,24 @@ int BodyRow(const QImage& band) {
     row = std::max(row, y);
   }
   return (row + 3) / 4 * 4;
+}
+
+// A band's picture and the row its body starts at, made once.
+struct BandArt {
+  Picture picture;
+  int body;
+};
+
+const BandArt& BandArtOf(std::size_t index) {
+  static const auto art = [] {
+    const Picture pictures[] = {sample_art::Hills(QSize(1024, kBands[0].height), true, 2),
+                                sample_art::Hills(QSize(1024, kBands[1].height), false, 3),
+                                sample_art::DistantTrees(QSize(512, kBands[2].height), 4)};
+    std::array<BandArt, std::size(kBands)> bands;
+    for (std::size_t i = 0; i < bands.size(); ++i) bands[i] = {pictures[i], BodyRow(pictures[i].image)};
+    return bands;
+  }();
+  return art[index];
 }
 
 // Rope and ladder pictures by number (heights in pixels).
@@ -312,9 +323,9 @@ void Landscape(MapBuilder& m, bool withBackdrop) {
   m.Back("moor", 5, 0, -260, -380, -10, -10);  // single clouds
   m.Back("moor", 6, 0, 420, -420, -15, -10);
   m.Back("moor", 0, 0, 760, -360, -12, -10, 0, 0, 1);  // a swaying cloud (animated)
-  for (const Band& b : kBands) {
-    const auto index = static_cast<std::size_t>(&b - kBands);
-    m.Back("moor", b.foot, 1, 0, b.y + BodyRow(BandPicture(index).image), b.rx, b.ry);
+  for (std::size_t i = 0; i < std::size(kBands); ++i) {
+    const Band& b = kBands[i];
+    m.Back("moor", b.foot, 1, 0, b.y + BandArtOf(i).body, b.rx, b.ry);
     m.Back("moor", b.no, 1, 0, b.y, b.rx, b.ry);
   }
 }
@@ -507,12 +518,11 @@ std::vector<std::uint8_t> MoorBack(const Edition& e) {
   AddPicture(e, back, "7", zenith, {kRgb565});
   for (std::size_t i = 0; i < std::size(kBands); ++i) {
     const Band& b = kBands[i];
-    const Picture& band = BandPicture(i);
-    const int body = BodyRow(band.image);
-    Picture ridge = band;
-    ridge.image = band.image.copy(0, 0, band.image.width(), body);
+    const BandArt& art = BandArtOf(i);
+    Picture ridge = art.picture;
+    ridge.image = art.picture.image.copy(0, 0, art.picture.image.width(), art.body);
     AddPicture(e, back, std::to_string(b.no), Blocks(ridge), {kDxt3});
-    AddPicture(e, back, std::to_string(b.foot), Blocks(BodyAndFoot(band, body, b.footHeight)), {kDxt3});
+    AddPicture(e, back, std::to_string(b.foot), Blocks(BodyAndFoot(art.picture, art.body, b.footHeight)), {kDxt3});
   }
   AddPicture(e, back, "4", Blocks(sample_art::CloudStrip(QSize(512, 112), 5)), {kDxt5});
   AddPicture(e, back, "5", Blocks(sample_art::Cloud(1, 6)), {kDxt5});
